@@ -1,0 +1,87 @@
+// The operating system as Tornquil sees it. This header and the files that
+// implement it (platform_posix.cpp, platform_win32.cpp) are the only code that
+// knows which system it runs on; everything else talks to these interfaces, so
+// a test can hand a whole run a temporary directory, a fixed clock and a file
+// that fails on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/date_time.h"
+
+namespace tornquil {
+
+// An open file or stream. Every call reports failure as the platform's error
+// number (errno on POSIX, GetLastError() on Windows): 0 means success, and a
+// failure is never reported as 0.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to `capacity` bytes; `*got` is 0 at the end of the file.
+  virtual int Read(char* buffer, std::size_t capacity, std::size_t* got) = 0;
+  // Writes all of `data` straight to the file (no buffering in between), so
+  // that what was written is in the file when the call returns.
+  virtual int Write(std::string_view data) = 0;
+  virtual int Close() = 0;
+};
+
+// The regional settings that number and time texts depend on. The defaults are
+// the ones used where the platform has no regional settings (all of POSIX).
+struct RegionalSettings {
+  bool has_group_separator = true;
+  char group_separator = ',';
+  char time_separator = ':';
+  std::string morning_designator = "AM";
+  std::string afternoon_designator = "PM";
+};
+
+// How paths are written. The run's path rules (what is appended to a
+// directory, where argument 2 is split) differ between Windows and POSIX.
+struct PathStyle {
+  char appended_delimiter;          // added to a directory that lacks one
+  std::string_view ends_directory;  // a directory already ending in one of these is left alone
+  std::string_view splits_path;     // a path is split into directory and name at the last of these
+};
+
+inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:"};
+inline constexpr PathStyle kPosixPaths{'/', "/", "/"};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Bare names of the entries of `directory` (empty: the current directory;
+  // otherwise ending in a path delimiter) whose names match `name_pattern`
+  // ('?' one character, '*' any run, letter case ignored). Directories are
+  // left out, hidden files are not. The order is whatever the system delivers;
+  // nothing is reported when the directory cannot be searched.
+  virtual std::vector<std::string> FindFiles(const std::string& directory,
+                                             const std::string& name_pattern) = 0;
+  virtual bool FileExists(const std::string& path) = 0;
+  // Creates `path` and any missing parents. Failures are not reported: the
+  // first file that cannot be created there reports them.
+  virtual void CreateDirectories(const std::string& path) = 0;
+  virtual int OpenForReading(const std::string& path, std::unique_ptr<File>* file) = 0;
+  // Creates the file, or empties an existing one.
+  virtual int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) = 0;
+  // A short description of an error number, for the console.
+  virtual std::string DescribeError(int error) = 0;
+
+  virtual RegionalSettings ReadRegionalSettings() = 0;
+  virtual DateTime LocalNow() = 0;
+  // Minutes that, added to local time, give UTC, in force at the moment of the
+  // call (daylight saving included); 0 when the platform cannot tell.
+  virtual int TimeZoneBiasMinutes() = 0;
+  virtual PathStyle Paths() = 0;
+};
+
+// The platform Tornquil was built for, and its standard output.
+std::unique_ptr<Platform> MakeNativePlatform();
+std::unique_ptr<File> MakeStandardOutput();
+
+}  // namespace tornquil

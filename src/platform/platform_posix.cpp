@@ -1,0 +1,159 @@
+// POSIX implementation of the platform layer. Tornquil reads no locale here:
+// the regional settings are the defaults for a platform without them, so a
+// user's locale can never change the output.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/wildcard.h"
+
+namespace tornquil {
+namespace {
+
+int LastError() { return errno != 0 ? errno : EIO; }
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd, bool owned = true) : fd_(fd), owned_(owned) {}
+  ~PosixFile() override {
+    if (fd_ >= 0 && owned_) ::close(fd_);
+  }
+
+  int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, capacity);
+      if (n >= 0) {
+        *got = static_cast<std::size_t>(n);
+        return 0;
+      }
+      if (errno != EINTR) {
+        *got = 0;
+        return LastError();
+      }
+    }
+  }
+
+  int Write(std::string_view data) override {
+    while (!data.empty()) {
+      ssize_t n = ::write(fd_, data.data(), data.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return LastError();
+      }
+      data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+  }
+
+  int Close() override {
+    if (fd_ < 0 || !owned_) return 0;
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : LastError();
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+class PosixPlatform : public Platform {
+ public:
+  std::vector<std::string> FindFiles(const std::string& directory,
+                                     const std::string& name_pattern) override {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (!MatchesWildcard(name, name_pattern)) continue;
+      struct stat info;
+      std::string path = directory + std::string(name);
+      // Links are followed: a link to a file is a file to collect.
+      if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+      names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+
+  bool FileExists(const std::string& path) override {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  }
+
+  void CreateDirectories(const std::string& path) override {
+    // mkdir each prefix that ends before a '/', then the whole path.
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+      if (i == path.size() || path[i] == '/') {
+        std::string prefix = path.substr(0, i);
+        ::mkdir(prefix.c_str(), 0777);
+      }
+    }
+  }
+
+  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      return EISDIR;
+    }
+    *file = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+
+  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return LastError();
+    *file = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+
+  std::string DescribeError(int error) override { return ::strerror(error); }
+
+  RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
+
+  DateTime LocalNow() override {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct tm local;
+    ::localtime_r(&now.tv_sec, &local);
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 1000000)};
+  }
+
+  int TimeZoneBiasMinutes() override {
+    // Asked for every timestamp of a run, so the answer is kept for the rest of
+    // the current second: the offset changes only on whole minutes.
+    time_t now = ::time(nullptr);
+    if (now != cached_second_) {
+      struct tm local;
+      if (::localtime_r(&now, &local) == nullptr) return 0;
+      cached_bias_ = static_cast<int>(-local.tm_gmtoff / 60);
+      cached_second_ = now;
+    }
+    return cached_bias_;
+  }
+
+  PathStyle Paths() override { return kPosixPaths; }
+
+ private:
+  time_t cached_second_ = -1;
+  int cached_bias_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeNativePlatform() { return std::make_unique<PosixPlatform>(); }
+
+std::unique_ptr<File> MakeStandardOutput() { return std::make_unique<PosixFile>(1, false); }
+
+}  // namespace tornquil

@@ -1,0 +1,13 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "run/run.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::unique_ptr<tornquil::Platform> platform = tornquil::MakeNativePlatform();
+  std::unique_ptr<tornquil::File> console = tornquil::MakeStandardOutput();
+  return tornquil::RunTornquil(args, *platform, *console);
+}

@@ -1,0 +1,43 @@
+#include "run/run_context.h"
+
+#include <string>
+
+namespace tornquil {
+
+Status Say(RunContext& context, std::string_view line) {
+  std::string text(line);
+  text += "\r\n";
+  if (int error = context.console.Write(text)) return CloseFilesAndExit(context, error);
+  return Status::Continue();
+}
+
+Status CloseFilesAndExit(RunContext& context, int exit_code) {
+  MergeFiles& files = context.files;
+  (void)files.main_reader.Close();
+  (void)files.output_csv.Close();
+  (void)files.wswin_file.Close();
+  (void)files.extra_reader.Close();
+  return Status::Exit(exit_code);
+}
+
+Status CannotOpen(RunContext& context, std::string_view path, int exit_code) {
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open file " + std::string(path) + "!\a"));
+  return CloseFilesAndExit(context, exit_code);
+}
+
+Status CannotWrite(RunContext& context, std::string_view path, int exit_code) {
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot write file " + std::string(path) + "!\a"));
+  return CloseFilesAndExit(context, exit_code);
+}
+
+Status IoFailure(RunContext& context, std::string_view path, int error) {
+  std::string line = "I/O error on file " + std::string(path) + ": " +
+                     context.platform.DescribeError(error) + " (error " +
+                     std::to_string(error) + ")";
+  // The console may be what failed; the run ends with `error` either way.
+  std::string text = line + "\r\n";
+  (void)context.console.Write(text);
+  return CloseFilesAndExit(context, error);
+}
+
+}  // namespace tornquil

@@ -1,0 +1,59 @@
+// Everything a run shares between its steps: the platform, the console, the
+// switches, the paths and the four files of the merge pass. One RunContext is
+// one run, so a test can drive a whole run and read back its console.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "run/run_options.h"
+#include "run/run_paths.h"
+#include "run/status.h"
+#include "text/date_time.h"
+#include "text/line_reader.h"
+#include "text/line_writer.h"
+#include "text/text_settings.h"
+
+namespace tornquil {
+
+// The files of the merge pass. They stay open from their opening to the end
+// of the run, so that a fatal error anywhere can close them.
+struct MergeFiles {
+  LineReader main_reader;    // default.csv
+  LineWriter output_csv;     // the combined CSV
+  LineWriter wswin_file;     // the WSWin import file
+  LineReader extra_reader;   // allsensors.csv
+};
+
+struct RunContext {
+  RunContext(Platform& platform, File& console) : platform(platform), console(console) {}
+
+  Platform& platform;
+  File& console;
+  RunOptions options;
+  TextSettings text;
+  RunPaths paths;
+  DateTime start_time;
+  std::string wswin_file_name;  // set from the first record's month, or when the file is created
+  MergeFiles files;
+};
+
+// Writes one console line (CR LF added). A console that cannot be written to
+// ends the run with the error number.
+Status Say(RunContext& context, std::string_view line);
+
+// Closes the merge-pass files that are open (failures of the close itself are
+// ignored) and ends the run with `exit_code`.
+Status CloseFilesAndExit(RunContext& context, int exit_code);
+
+// "Cannot open file " / "Cannot write file " + path + "!" + BEL, then the end
+// of the run with `exit_code`.
+Status CannotOpen(RunContext& context, std::string_view path, int exit_code);
+Status CannotWrite(RunContext& context, std::string_view path, int exit_code);
+
+// An unexpected failure to read, write or close `path`: one console line that
+// names the file and the reason, then the end of the run with the error number.
+Status IoFailure(RunContext& context, std::string_view path, int error);
+
+}  // namespace tornquil

@@ -1,0 +1,48 @@
+#include "run/run_paths.h"
+
+namespace tornquil {
+namespace {
+
+void AppendTwoDigits(std::string& out, int value) {
+  out += static_cast<char>('0' + (value / 10) % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::string WithTrailingDelimiter(std::string directory, const PathStyle& style) {
+  if (!directory.empty() && style.ends_directory.find(directory.back()) == std::string_view::npos) {
+    directory += style.appended_delimiter;
+  }
+  return directory;
+}
+
+RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& style) {
+  RunPaths paths;
+  paths.input_directory = WithTrailingDelimiter(args[0], style);
+  if (args.size() >= 2 && (args[1].empty() || args[1][0] != '-')) {
+    const std::string& output = args[1];
+    std::size_t split = output.find_last_of(style.splits_path);
+    if (split != std::string::npos) {
+      paths.output_directory = output.substr(0, split + 1);
+      paths.output_file_name = output.substr(split + 1);
+    } else {
+      paths.output_file_name = output;
+    }
+  }
+  paths.output_directory = WithTrailingDelimiter(paths.output_directory, style);
+  return paths;
+}
+
+std::string StartTimeStem(const DateTime& time) {
+  std::string stem;
+  AppendTwoDigits(stem, time.year % 100);
+  AppendTwoDigits(stem, time.month);
+  AppendTwoDigits(stem, time.day);
+  AppendTwoDigits(stem, time.hour);
+  AppendTwoDigits(stem, time.minute);
+  AppendTwoDigits(stem, time.second);
+  return stem;
+}
+
+}  // namespace tornquil

@@ -1,0 +1,29 @@
+// The input directory, output directory and output file name of a run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "text/date_time.h"
+
+namespace tornquil {
+
+struct RunPaths {
+  std::string input_directory;   // empty, or ending in a path delimiter
+  std::string output_directory;  // likewise; also the directory of the intermediate files
+  std::string output_file_name;  // empty until the default name is given
+};
+
+// Appends the style's delimiter unless `directory` is empty or already ends in one.
+std::string WithTrailingDelimiter(std::string directory, const PathStyle& style);
+
+// Splits the arguments into the run's paths (args is not empty). Argument 2
+// is an output path unless it begins with "-".
+RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& style);
+
+// "yyMMDD" then "hhnnss" of `time`, two digits each: the stem of the default
+// output file name and of the fallback WSWin file name.
+std::string StartTimeStem(const DateTime& time);
+
+}  // namespace tornquil

@@ -1,0 +1,33 @@
+// Splitting a line into fields at a separator character: no quoting, at most
+// 299 fields of at most 255 bytes each.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tornquil {
+
+inline constexpr int kFieldSlots = 300;
+inline constexpr int kMaxFields = 299;  // slot 300 is never filled
+inline constexpr int kMaxFieldLength = 255;
+
+// Slots are numbered from 1. The fields are copied into the array's own fixed
+// storage, so a FieldArray outlives the line it was split from and a split
+// allocates nothing.
+class FieldArray {
+ public:
+  std::string_view operator[](int slot) const { return slots_[slot]; }
+
+ private:
+  friend int SplitFields(std::string_view line, char separator, FieldArray& fields);
+
+  std::array<std::string_view, kFieldSlots + 1> slots_{};
+  std::array<char, kMaxFields * kMaxFieldLength> storage_{};
+};
+
+// Fills `fields` from `line` and returns the field count (0 to 299). An empty
+// line gives 0 and leaves the slots as they were. A separator at the very end
+// of the line makes no empty last field.
+int SplitFields(std::string_view line, char separator, FieldArray& fields);
+
+}  // namespace tornquil

@@ -1,0 +1,53 @@
+// Reads a text file one line at a time through a fixed buffer. LF, CR and
+// CR LF all end a line; a Ctrl-Z (0x1A) ends the file for reading.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tornquil {
+
+class LineReader {
+ public:
+  LineReader() = default;
+  explicit LineReader(std::unique_ptr<File> file);
+  LineReader(LineReader&&) = default;
+  LineReader& operator=(LineReader&&) = default;
+
+  bool is_open() const { return file_ != nullptr; }
+
+  // True when no byte is left or the next byte is Ctrl-Z. A read failure also
+  // ends the file; error() then tells it.
+  bool AtEnd();
+
+  // The next line without its line end; the empty text at the end of the file.
+  // The view stays valid until the next call on this reader.
+  std::string_view ReadLine();
+
+  // The first read failure (the platform's error number), 0 when none.
+  int error() const { return error_; }
+
+  // Closes the file; returns the close failure, if any. Safe when not open.
+  int Close();
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // Reads more bytes after those not yet consumed; false at end or on failure.
+  bool Fill();
+
+  std::unique_ptr<File> file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;  // first byte not yet consumed
+  std::size_t end_ = 0;    // end of the bytes read
+  bool at_file_end_ = false;
+  bool skip_lf_ = false;  // the last line ended in a CR at the end of the buffer
+  int error_ = 0;
+  std::string long_line_;  // a line longer than what the buffer holds
+};
+
+}  // namespace tornquil

@@ -1,0 +1,25 @@
+// Settings that number and date/time texts are read and written with. Set
+// once at the start of a run from the regional settings and the start time;
+// the date separator and patterns that a computation needs are passed to it
+// instead of being changed here, so no computation can leave a trace.
+#pragma once
+
+#include <string>
+
+namespace tornquil {
+
+struct TextSettings {
+  char decimal_separator = '.';
+  bool has_group_separator = true;  // false: numbers are written without grouping
+  char group_separator = ',';
+  char time_separator = ':';
+  std::string morning_designator = "AM";
+  std::string afternoon_designator = "PM";
+  int two_digit_year_window = 50;
+  // From the run's start time: the century of two-digit years and the year and
+  // month of dates written without them.
+  int current_year = 2000;
+  int current_month = 1;
+};
+
+}  // namespace tornquil

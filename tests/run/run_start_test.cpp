@@ -1,0 +1,157 @@
+// The start of a run: banner, usage, switches, paths and the progress lines.
+#include <gtest/gtest.h>
+
+#include "run/run_options.h"
+#include "run/run_paths.h"
+#include "run/run.h"
+#include "run/usage.h"
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::RunInProcess;
+using testing::TempDir;
+using testing::TestPlatform;
+
+TEST(Usage, NoArgumentPrintsBannerAndUsageAndExitsOne) {
+  TestPlatform platform;
+  testing::RunResult result = RunInProcess({}, platform);
+  EXPECT_EQ(result.exit_code, 1);
+  std::string expected = CrLf({"", "Talvoren Tornquil v0.7Beta1", ""});
+  expected += CrLf({
+      "combine/convert CSV files coming from Ecowitt weather station to CSV/WSWin",
+      "",
+      "Usage: Tornquil.exe indir [outdir] [-wswin -csv -empty -debug -ansi -ascii]",
+      "",
+      "[-wswin]         = create a optional WSWin-CSV import file EXPmm_yy.csv",
+      "[-csv]           = output to Excel/CSV with separator \";\" and , as point",
+      "[-empty]         = use \"\" instead of \"--\" (empty value)",
+      "[-debug]         = show extended debug information",
+      "[-ansi]          = convert header line to ANSI",
+      "[-ascii]         = convert header line to ASCII",
+      "",
+      "If outdir is not specified, the output is saved in the start directory.",
+      "If outdir does not exist, it will be created.",
+      "You may specify a file name with outdir to define the output file name.",
+      "The name of the WSWin import file is always EXPmm_yy.csv where mm is",
+      "the month and yy the year of the first data entry in the input file.",
+      "This ensures an automatic import via File/Import/CSV in WSWin.",
+      "",
+      "example: Tornquil.exe c:\\indata\\ d:\\ -wswin -csv",
+      "generates a Excel/CSV and a WSWin-compatible CSV in d:\\ from all the files",
+      "in c:\\indata\\",
+      "",
+  });
+  EXPECT_EQ(result.console, expected);
+}
+
+TEST(Usage, SwitchColumnIsAlignedAtEighteen) {
+  for (int line = 4; line <= 9; ++line) {
+    EXPECT_EQ(kUsageLines[line].find('='), 17u) << kUsageLines[line];
+  }
+}
+
+TEST(Switches, AreCaseInsensitiveExactWordsFromTheSecondArgumentOn) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string summary;
+    char separator;
+  };
+  const Case cases[] = {
+      {{"in", "-Csv"}, "create CSV (with semicolon)", ';'},
+      {{"in", "out", "\"-CSV\""}, "create CSV", ','},  // the quotes are part of the word
+      {{"in", "/csv", "--csv", "-csv2"}, "create CSV", ','},
+      {{"-csv"}, "create CSV", ','},  // argument 1 is always the input directory
+      {{"in", "-ascii", "-ANSI"}, "create CSV as ANSI", ','},
+      {{"in", "-ansi", "-ascii"}, "create CSV as ANSI", ','},
+      {{"in", "-ascii"}, "create CSV as ASCII", ','},
+      {{"in", "-wswin", "-csv", "-debug"}, "create CSV (with semicolon), create WSWin-CSV, Debug on",
+       ';'},
+      {{"in", "-empty", "-debug", "-wswin", "-empty"},
+       "create CSV, empty \"--\" fields, create WSWin-CSV, Debug on", ','},
+      {{"in", "-ascii", "-csv", "-empty"},
+       "create CSV as ASCII (with semicolon), empty \"--\" fields", ';'},
+  };
+  for (const Case& c : cases) {
+    RunOptions options = ParseSwitches(c.args);
+    EXPECT_EQ(OptionSummaryLine(options), c.summary) << c.args.back();
+    EXPECT_EQ(options.separator, c.separator) << c.args.back();
+  }
+}
+
+TEST(Paths, FollowTheWindowsDelimiterRules) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output_directory, output_file;
+  };
+  const Case cases[] = {
+      {{"c:\\in"}, "c:\\in\\", "", ""},
+      {{"c:"}, "c:", "", ""},
+      {{"c:\\in\\", "d:\\out"}, "c:\\in\\", "d:\\", "out"},
+      {{"c:\\in\\", "d:\\out\\"}, "c:\\in\\", "d:\\out\\", ""},
+      {{"c:\\in\\", "d:\\out\\result.csv"}, "c:\\in\\", "d:\\out\\", "result.csv"},
+      {{"c:\\in\\", "d:/out/x.csv"}, "c:\\in\\", "d:/out/\\", "x.csv"},  // "/" splits but is not kept
+      {{"c:\\in\\", "-csv", "d:\\out\\"}, "c:\\in\\", "", ""},
+      {{"c:\\in\\", "result.csv"}, "c:\\in\\", "", "result.csv"},
+      {{"-csv"}, "-csv\\", "", ""},
+      {{""}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    RunPaths paths = ResolvePaths(c.args, kWindowsPaths);
+    EXPECT_EQ(paths.input_directory, c.input);
+    EXPECT_EQ(paths.output_directory, c.output_directory) << c.args.back();
+    EXPECT_EQ(paths.output_file_name, c.output_file) << c.args.back();
+  }
+}
+
+TEST(Paths, OnPosixOnlySlashIsADelimiter) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output_directory, output_file;
+  };
+  const Case cases[] = {
+      {{"in"}, "in/", "", ""},
+      {{"in/", "out/"}, "in/", "out/", ""},
+      {{"in", "out"}, "in/", "", "out"},
+      {{"c:", "d:\\out"}, "c:/", "", "d:\\out"},
+      {{"in\\", "/tmp/a/b.csv"}, "in\\/", "/tmp/a/", "b.csv"},
+  };
+  for (const Case& c : cases) {
+    RunPaths paths = ResolvePaths(c.args, kPosixPaths);
+    EXPECT_EQ(paths.input_directory, c.input);
+    EXPECT_EQ(paths.output_directory, c.output_directory) << c.args.back();
+    EXPECT_EQ(paths.output_file_name, c.output_file) << c.args.back();
+  }
+}
+
+TEST(Paths, DefaultNameIsTheStartTime) {
+  EXPECT_EQ(StartTimeStem(DateTime{2024, 6, 15, 17, 50, 3, 0}), "240615175003");
+  EXPECT_EQ(StartTimeStem(DateTime{2023, 1, 5, 9, 7, 3, 0}), "230105090703");
+}
+
+TEST(RunStart, PrintsProgressLinesAndCreatesTheOutputDirectory) {
+  TempDir dir;
+  TestPlatform platform;
+  std::string output = dir.path() + "new/deeper/";
+  testing::RunResult result =
+      RunInProcess({dir.path() + "in", output, "-wswin", "-csv", "-debug"}, platform);
+  EXPECT_TRUE(dir.Exists("new/deeper"));
+  std::string expected = CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+                               "gathering all files in " + dir.path() + "in/ and merge them to " +
+                                   output,
+                               "create CSV (with semicolon), create WSWin-CSV, Debug on",
+                               "copy all files together"});
+  EXPECT_EQ(result.console.substr(0, expected.size()), expected);
+}
+
+TEST(RunStart, ConsoleThatCannotBeWrittenEndsTheRunWithItsErrorNumber) {
+  TestPlatform platform;
+  testing::RecordingFile console;
+  console.FailWritesWith(28);
+  EXPECT_EQ(RunTornquil({}, platform, console), 28);
+}
+
+}  // namespace
+}  // namespace tornquil

@@ -1,0 +1,133 @@
+// Test doubles: a platform with a fixed clock, bias and regional settings over
+// the real file system, a console that records bytes, and a temporary
+// directory that fixtures are written into.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tornquil::testing {
+
+// Records everything written to it; can be told to fail every write.
+class RecordingFile : public File {
+ public:
+  int Read(char*, std::size_t, std::size_t* got) override {
+    *got = 0;
+    return 0;
+  }
+  int Write(std::string_view data) override {
+    if (fail_writes_with_ != 0) return fail_writes_with_;
+    bytes_.append(data);
+    return 0;
+  }
+  int Close() override { return 0; }
+
+  const std::string& bytes() const { return bytes_; }
+  void FailWritesWith(int error) { fail_writes_with_ = error; }
+
+ private:
+  std::string bytes_;
+  int fail_writes_with_ = 0;
+};
+
+// Reads the given bytes, at most `chunk` of them per Read call; can fail the
+// n-th read.
+class MemoryFile : public File {
+ public:
+  explicit MemoryFile(std::string bytes, std::size_t chunk = 1 << 20)
+      : bytes_(std::move(bytes)), chunk_(chunk) {}
+  int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
+    if (++reads_ == fail_read_number_) return fail_error_;
+    std::size_t n = std::min({capacity, chunk_, bytes_.size() - position_});
+    bytes_.copy(buffer, n, position_);
+    position_ += n;
+    *got = n;
+    return 0;
+  }
+  int Write(std::string_view) override { return 9; }
+  int Close() override { return 0; }
+  void FailRead(int number, int error) {
+    fail_read_number_ = number;
+    fail_error_ = error;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t position_ = 0;
+  int reads_ = 0;
+  int fail_read_number_ = 0;
+  int fail_error_ = 0;
+};
+
+// The native file system with everything else fixed: 15 June 2024 17:50:03,
+// bias -60 (UTC+1), the defaults of a platform without regional settings.
+class TestPlatform : public Platform {
+ public:
+  TestPlatform() : native_(MakeNativePlatform()) {}
+
+  std::vector<std::string> FindFiles(const std::string& directory,
+                                     const std::string& name_pattern) override {
+    return native_->FindFiles(directory, name_pattern);
+  }
+  bool FileExists(const std::string& path) override { return native_->FileExists(path); }
+  void CreateDirectories(const std::string& path) override { native_->CreateDirectories(path); }
+  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
+    return native_->OpenForReading(path, file);
+  }
+  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+    return native_->CreateForWriting(path, file);
+  }
+  std::string DescribeError(int error) override { return native_->DescribeError(error); }
+  RegionalSettings ReadRegionalSettings() override { return regional; }
+  DateTime LocalNow() override { return now; }
+  int TimeZoneBiasMinutes() override { return bias_minutes; }
+  PathStyle Paths() override { return native_->Paths(); }
+
+  DateTime now{2024, 6, 15, 17, 50, 3, 0};
+  int bias_minutes = -60;
+  RegionalSettings regional;
+
+ private:
+  std::unique_ptr<Platform> native_;
+};
+
+// A fresh directory under the system's temporary directory, removed again at
+// the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The directory with a trailing delimiter, ready to have names appended.
+  std::string path() const;
+  // Writes `bytes` to `name` (below the directory; parents are created).
+  void Write(const std::string& name, std::string_view bytes) const;
+  // The bytes of `name`, or "<missing>" when there is no such file.
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Runs Tornquil in-process; returns the exit code and the console bytes.
+struct RunResult {
+  int exit_code = -1;
+  std::string console;
+};
+RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platform);
+
+// Joins lines with CR LF after each, the way every file and console line ends.
+std::string CrLf(std::initializer_list<std::string_view> lines);
+
+}  // namespace tornquil::testing

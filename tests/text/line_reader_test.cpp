@@ -1,0 +1,97 @@
+#include "text/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_platform.h"
+#include "text/line_writer.h"
+
+namespace tornquil {
+namespace {
+
+using testing::MemoryFile;
+
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk) {
+  LineReader reader(std::make_unique<MemoryFile>(bytes, chunk));
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  EXPECT_EQ(reader.ReadLine(), "");  // past the end: the empty line, no error
+  EXPECT_EQ(reader.error(), 0);
+  return lines;
+}
+
+TEST(LineReader, LineEndsAndCtrlZ) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},  // last line without a line end
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"", {}},
+      {"a\x1A" "b\nc\n", {"a"}},  // Ctrl-Z ends the file; the rest is never read
+      {"a\r\n\x1A\r\n", {"a"}},
+      {"\x1A", {}},
+      {"x\ty\xFF\x80\n", {"x\ty\xFF\x80"}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {1, 2, 3, 1 << 20}) {
+      EXPECT_EQ(ReadAll(c.bytes, chunk), c.lines) << ::testing::PrintToString(c.bytes) << chunk;
+    }
+  }
+}
+
+TEST(LineReader, LinesLongerThanTheBufferAndCrLfAcrossBuffers) {
+  std::string megabyte(1 << 20, 'x');
+  std::string edge(64 * 1024 - 1, 'y');  // its CR is the buffer's last byte
+  std::string bytes = megabyte + "\r\n" + edge + "\r\n" + "z" + "\r" + megabyte;
+  for (std::size_t chunk : {7000, 1 << 16, 1 << 22}) {
+    std::vector<std::string> lines = ReadAll(bytes, chunk);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], megabyte);
+    EXPECT_EQ(lines[1], edge);
+    EXPECT_EQ(lines[2], "z");
+    EXPECT_EQ(lines[3], megabyte);
+  }
+}
+
+TEST(LineReader, ReadFailureEndsTheFileAndIsReported) {
+  auto file = std::make_unique<MemoryFile>("a\nb\nc\n", 2);
+  file->FailRead(2, 5);
+  LineReader reader(std::move(file));
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  EXPECT_EQ(lines, std::vector<std::string>{"a"});
+  EXPECT_EQ(reader.error(), 5);
+}
+
+TEST(WriteTextLine, AppendsCrLfInOneWrite) {
+  class CountingFile : public testing::RecordingFile {
+   public:
+    int Write(std::string_view data) override {
+      ++writes;
+      return RecordingFile::Write(data);
+    }
+    int writes = 0;
+  };
+  auto owned = std::make_unique<CountingFile>();
+  CountingFile* file = owned.get();
+  LineWriter writer(std::move(owned));
+  EXPECT_EQ(WriteTextLine(writer, "a,b"), 0);
+  EXPECT_EQ(WriteTextLine(writer, ""), 0);
+  EXPECT_EQ(file->bytes(), "a,b\r\n\r\n");
+  EXPECT_EQ(file->writes, 2);
+  file->FailWritesWith(28);
+  EXPECT_EQ(WriteTextLine(writer, "c"), 28);
+}
+
+}  // namespace
+}  // namespace tornquil
