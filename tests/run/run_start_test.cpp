@@ -92,7 +92,7 @@ TEST(Paths, FollowTheWindowsDelimiterRules) {
       {{"c:\\in\\", "d:\\out"}, "c:\\in\\", "d:\\", "out"},
       {{"c:\\in\\", "d:\\out\\"}, "c:\\in\\", "d:\\out\\", ""},
       {{"c:\\in\\", "d:\\out\\result.csv"}, "c:\\in\\", "d:\\out\\", "result.csv"},
-      {{"c:\\in\\", "d:/out/x.csv"}, "c:\\in\\", "d:/out/\\", "x.csv"},  // "/" splits but is not kept
+      {{"c:\\in\\", "d:/out/x.csv"}, "c:\\in\\", "d:/out/\\", "x.csv"},  // "/" splits, yet only "\\" or ":" counts as an ending
       {{"c:\\in\\", "-csv", "d:\\out\\"}, "c:\\in\\", "", ""},
       {{"c:\\in\\", "result.csv"}, "c:\\in\\", "", "result.csv"},
       {{"-csv"}, "-csv\\", "", ""},

@@ -1,0 +1,18 @@
+// Concatenating all export files of one type into one intermediate file, with
+// line checks and a report line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_context.h"
+
+namespace tornquil {
+
+// Collects the files matching `pattern` (input directory + name pattern) into
+// `target`. Sets context.wswin_file_name from the first written data line
+// whose date reads, while it is empty. An input that cannot be opened ends the
+// run with 2, a target that cannot be created with 5.
+Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target);
+
+}  // namespace tornquil

@@ -1,0 +1,25 @@
+// Whole-line recodings: the header's separator and character set, the
+// spreadsheet form of data lines, and removal of missing-value markers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_options.h"
+
+namespace tornquil {
+
+// With csv: every "," becomes ";"; with ansi or ascii: the UTF-8 unit signs and
+// umlauts become code page 1252 or 437/850 bytes.
+std::string RecodeHeaderLine(std::string_view line, const RunOptions& options);
+
+// Every "," becomes ";", then every "." becomes ",". `out` is replaced.
+void RecodeDataLine(std::string_view line, std::string& out);
+std::string RecodeDataLine(std::string_view line);
+
+// Removes "----.-", "---.--", "---.-", "--.-", "---" and "--", in this order.
+// `out` is replaced.
+void StripEmptyMarkers(std::string_view line, std::string& out);
+std::string StripEmptyMarkers(std::string_view line);
+
+}  // namespace tornquil

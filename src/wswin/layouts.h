@@ -1,0 +1,34 @@
+// The arrangements of combined records that the WSWin export recognises, and
+// which record field feeds each of the 35 WSWin value columns.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "text/field_split.h"
+#include "text/text_settings.h"
+
+namespace tornquil {
+
+inline constexpr int kWswinValueColumns = 35;
+using WswinColumnMap = std::array<int, kWswinValueColumns>;
+
+struct InputLayout {
+  std::string_view name;
+  int field_count;         // the record's field count
+  int other_field_count;   // a second count that also matches (92 for Layout91), else 0
+  std::string_view marker;  // empty: no marker test
+  int marker_field;        // header field that must contain the marker
+  WswinColumnMap map;
+};
+
+// The first layout whose count and marker match, or nullptr.
+const InputLayout* SelectLayout(int field_count, const FieldArray& header);
+
+// Replaces `out` with the WSWin data line of `record`: date and time columns,
+// then the 35 converted values, separated by ";".
+void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
+                    bool empty, const TextSettings& settings, std::string& out);
+
+}  // namespace tornquil
