@@ -68,6 +68,10 @@ TEST(TimestampKey, KeysOfStationTimeFields) {
       // The minutes take at most two digits: 030 reads as 30 in the check but
       // gives the key of 12:03.
       {"2023-01-05 12:030", 1672916580},
+      // Fixed-pattern numbers that are no date (a digit as the fifth
+      // character, a year 0 that the check read as 2000) give no key.
+      {"0000000005 12:30", 0},
+      {"0-01-05 12:30", 0},
       // A blank after the year is taken as the date separator too.
       {"2023 01 05 12:30", 1672918200},
       // The year is taken as written; keys are only compared within one run.
