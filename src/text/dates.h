@@ -18,6 +18,9 @@ struct DateFormat {
   std::string_view long_time_pattern = "hh:nn:ss";
 };
 
+// Whether the day exists in the Gregorian calendar, years 1 to 9999.
+bool DateExists(int year, int month, int day);
+
 std::optional<DateTime> ReadDate(std::string_view text, std::string_view order_pattern,
                                  char separator, const TextSettings& settings);
 std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& settings);
@@ -29,5 +32,12 @@ std::string WriteDateTime(std::string_view pattern, const DateTime& value, const
 // The short date pattern, then (unless the time is 00:00:00) a blank and the long time pattern.
 std::string DateTimeText(const DateTime& value, const DateFormat& format,
                          const TextSettings& settings);
+
+// The same two texts appended to `out`, for callers that build a line in a
+// reused buffer and must not allocate per record.
+void AppendDateTime(std::string& out, std::string_view pattern, const DateTime& value,
+                    const DateFormat& format, const TextSettings& settings);
+void AppendDateTimeText(std::string& out, const DateTime& value, const DateFormat& format,
+                        const TextSettings& settings);
 
 }  // namespace tornquil

@@ -1,0 +1,88 @@
+#include "text/timestamp_key.h"
+
+#include <cstddef>
+
+#include "text/dates.h"
+
+namespace tornquil {
+namespace {
+
+// Only this much of a time field is looked at.
+constexpr std::size_t kCountedLength = 255;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Takes one to `max_digits` digits at `position`.
+bool TakeNumber(std::string_view text, std::size_t& position, std::size_t max_digits, int& value) {
+  std::size_t digits = 0;
+  value = 0;
+  while (position < text.size() && digits < max_digits && IsDigit(text[position])) {
+    value = value * 10 + (text[position] - '0');
+    ++position;
+    ++digits;
+  }
+  return digits > 0;
+}
+
+bool TakeChar(std::string_view text, std::size_t& position, char expected) {
+  if (position >= text.size() || text[position] != expected) return false;
+  ++position;
+  return true;
+}
+
+// Days from 1970-01-01 to the given Gregorian date (negative before it),
+// by whole 400-year eras so that no loop depends on the year.
+std::int64_t DaysFromCivil(int year, int month, int day) {
+  const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t year_of_era = y - era * 400;
+  const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t day_of_era =
+      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
+}  // namespace
+
+std::int64_t TimestampKey(std::string_view text, char field_separator, const TextSettings& settings,
+                          int bias_minutes) {
+  text = text.substr(0, kCountedLength);
+  if (text.size() <= 4) return 0;
+  if (text.back() == field_separator) {
+    text.remove_suffix(1);
+    if (text.size() < 5) return 0;
+  }
+
+  // The export writes its date separator right after the four-digit year.
+  const char separator = text[4];
+  const char date_pattern[] = {'Y', 'Y', 'Y', 'Y', separator, 'M', 'M', separator, 'D', 'D'};
+  DateFormat format;
+  format.date_separator = separator;
+  format.short_date_pattern = std::string_view(date_pattern, sizeof date_pattern);
+  format.long_time_pattern = "hh:nn";
+  // The lenient readers decide whether the text is a date-time at all ...
+  if (!ReadDateTime(text, format, settings)) return 0;
+
+  // ... and the fixed pattern "yyyy-mm-dd hh:nn" gives the numbers of the key,
+  // so seconds and designators never move a record to another minute.
+  std::size_t position = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  const bool fits = TakeNumber(text, position, 4, year) && TakeChar(text, position, separator) &&
+                    TakeNumber(text, position, 2, month) && TakeChar(text, position, separator) &&
+                    TakeNumber(text, position, 2, day) && TakeChar(text, position, ' ') &&
+                    TakeNumber(text, position, 2, hour) &&
+                    TakeChar(text, position, settings.time_separator) &&
+                    TakeNumber(text, position, 2, minute);
+  // A text that only reads leniently (a date alone, two blanks, a three-digit
+  // month) or whose fixed-pattern numbers are no date has no key.
+  if (!fits || !DateExists(year, month, day) || hour > 23 || minute > 59) return 0;
+
+  const std::int64_t local_seconds =
+      DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60;
+  return local_seconds + 60 * static_cast<std::int64_t>(bias_minutes);
+}
+
+}  // namespace tornquil

@@ -1,0 +1,203 @@
+// The WSWin import file: its name, its creation with the code line, and the
+// date and time columns of its data lines.
+#include "wswin/import_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "run/run_context.h"
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::RecordingFile;
+using testing::TempDir;
+using testing::TestPlatform;
+
+TextSettings Settings2025() {
+  TextSettings settings;
+  settings.current_year = 2025;
+  settings.current_month = 6;
+  return settings;
+}
+
+TEST(WswinCodeLine, IsTwoEmptyColumnsAndThirtyFiveCodes) {
+  EXPECT_EQ(std::count(kWswinCodeLine.begin(), kWswinCodeLine.end(), ';'), 36);
+  EXPECT_EQ(kWswinCodeLine.substr(0, 5), ";;1;1");
+  EXPECT_EQ(kWswinCodeLine.substr(kWswinCodeLine.size() - 3), ";16");
+}
+
+TEST(ExpFileName, NamesTheFileByTheMonthOfTheFirstDate) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"2023-03-15 ", "EXP03_23.csv"},
+      {"2023/03/15 ", "EXP03_23.csv"},
+      {"2023-03-15", "EXP03_23.csv"},
+      {"2023/3/5 ", "EXP03_23.csv"},
+      {"1999-12-31 ", "EXP12_99.csv"},
+      {"2000-01-01 ", "EXP01_00.csv"},
+      {"23-03-15 ", "EXP03_23.csv"},  // two-digit year, run in 2025
+      {"3-15 ", "EXP03_25.csv"},      // no year: the current one
+      // No date: no name yet.
+      {"15.03.2023 ", ""},
+      {"2023-03-15 14:05", ""},
+      {"2023/03-15 ", ""},
+      {"2023-02-30 ", ""},
+      {"Time ", ""},
+      {"", ""},
+  };
+  const TextSettings settings = Settings2025();
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExpFileName(c.text, settings), c.expected) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(WswinDateTime, WritesDateAndTimeColumns) {
+  struct Case {
+    std::string field;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"2023-03-15 14:05:59", "15.03.2023;14:05"},
+      {"2023-03-15 14:05", "15.03.2023;14:05"},
+      {"2023-03-15 00:00", "15.03.2023;00:00"},
+      {"2023-03-15 00:00:30", "15.03.2023;00:00"},
+      {"2023-03-15", "15.03.2023;00:00"},
+      {"2023/03/15 07:30", "15.03.2023;07:30"},
+      {"2023/3/5 7:30", "05.03.2023;07:30"},
+      {"2023-03-15 1:30 PM", "15.03.2023;13:30"},
+      {"12:30", "30.12.1899;12:30"},
+      {"23-03-15 14:05", "15.03.2023;14:05"},  // two-digit year, run in 2025
+      // No date-time: two empty columns.
+      {"", ";"},
+      {"Time", ";"},
+      {"15.03.2023 14:05", ";"},
+      {"2023-03-15T14:05", ";"},
+      {"2023-02-30 14:05", ";"},
+      {"2023-03-15 24:00", ";"},
+      {"2023/03-15 14:05", ";"},
+  };
+  const TextSettings settings = Settings2025();
+  for (const Case& c : cases) {
+    std::string line = "start;";
+    WswinDateTime(c.field, settings, line);
+    EXPECT_EQ(line, "start;" + c.expected) << "field \"" << c.field << "\"";
+  }
+}
+
+TEST(WswinDateTime, ArbitraryFieldsGiveTwoColumns) {
+  const TextSettings settings = Settings2025();
+  const std::string fields[] = {std::string(255, '9'), std::string(255, ':'), std::string(255, ' '),
+                                std::string("\0\xff\x01:", 4),
+                                "2023-03-15 " + std::string(244, ' ') + "1:00"};
+  for (const std::string& field : fields) {
+    std::string line;
+    WswinDateTime(field, settings, line);
+    EXPECT_TRUE(line == ";" || (line.size() == 16 && line[10] == ';')) << line;
+  }
+}
+
+// A context over a temporary output directory, started at the test platform's
+// fixed clock (15 June 2024 17:50:03).
+struct WswinFixture {
+  explicit WswinFixture(Platform& platform) : context(platform, console) {
+    context.paths.output_directory = dir.path();
+    context.start_time = DateTime{2024, 6, 15, 17, 50, 3, 0};
+  }
+  TempDir dir;
+  RecordingFile console;
+  RunContext context;
+};
+
+TEST(CreateWswinFile, WritesTheCodeLineUnderTheCollectedName) {
+  TestPlatform platform;
+  WswinFixture fixture(platform);
+  fixture.dir.Write("EXP03_23.csv", "an older file that is replaced\r\n");
+  fixture.context.wswin_file_name = "EXP03_23.csv";
+  Status status = CreateWswinFile(fixture.context);
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(fixture.context.files.wswin_file.is_open());
+  EXPECT_EQ(fixture.context.files.wswin_file.Close(), 0);
+  EXPECT_EQ(fixture.context.wswin_file_name, "EXP03_23.csv");
+  EXPECT_EQ(fixture.dir.Read("EXP03_23.csv"), CrLf({kWswinCodeLine}));
+  EXPECT_EQ(fixture.console.bytes(), "");
+}
+
+TEST(CreateWswinFile, FallsBackToTheStartTime) {
+  TestPlatform platform;
+  WswinFixture fixture(platform);
+  ASSERT_TRUE(CreateWswinFile(fixture.context).ok());
+  EXPECT_EQ(fixture.context.files.wswin_file.Close(), 0);
+  EXPECT_EQ(fixture.context.wswin_file_name, "240615175003-WSWinImport.csv");
+  EXPECT_EQ(fixture.dir.Read("240615175003-WSWinImport.csv"), CrLf({kWswinCodeLine}));
+  EXPECT_EQ(fixture.console.bytes(), "");
+}
+
+TEST(CreateWswinFile, EmptyOutputDirectoryIsTheCurrentDirectory) {
+  TestPlatform platform;
+  WswinFixture fixture(platform);
+  fixture.context.paths.output_directory.clear();
+  fixture.context.wswin_file_name = "EXP06_24.csv";
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(fixture.dir.path());
+  Status status = CreateWswinFile(fixture.context);
+  int close_error = fixture.context.files.wswin_file.Close();
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(close_error, 0);
+  EXPECT_EQ(fixture.dir.Read("EXP06_24.csv"), CrLf({kWswinCodeLine}));
+}
+
+TEST(CreateWswinFile, DirectoryThatCannotBeWrittenEndsTheRunWithFive) {
+  TestPlatform platform;
+  WswinFixture fixture(platform);
+  fixture.context.paths.output_directory = fixture.dir.path() + "missing/";
+  // The output CSV is already open at this point; the failure closes it.
+  fixture.context.files.output_csv = LineWriter(std::make_unique<RecordingFile>());
+  Status status = CreateWswinFile(fixture.context);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.exit_code(), 5);
+  const std::string path = fixture.dir.path() + "missing/240615175003-WSWinImport.csv";
+  EXPECT_EQ(fixture.console.bytes(), "Cannot write file " + path + "!\a\r\n");
+  EXPECT_FALSE(fixture.context.files.output_csv.is_open());
+  EXPECT_FALSE(fixture.context.files.wswin_file.is_open());
+  EXPECT_FALSE(fixture.dir.Exists("missing"));
+}
+
+// Creates every file as one whose writes fail, as on a full disk.
+class FullDiskPlatform : public TestPlatform {
+ public:
+  int CreateForWriting(const std::string&, std::unique_ptr<File>* file) override {
+    auto failing = std::make_unique<RecordingFile>();
+    failing->FailWritesWith(kError);
+    *file = std::move(failing);
+    return 0;
+  }
+  static constexpr int kError = 28;
+};
+
+TEST(CreateWswinFile, FailedCodeLineEndsTheRunWithTheErrorNumber) {
+  FullDiskPlatform platform;
+  WswinFixture fixture(platform);
+  fixture.context.wswin_file_name = "EXP03_23.csv";
+  Status status = CreateWswinFile(fixture.context);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.exit_code(), FullDiskPlatform::kError);
+  const std::string path = fixture.dir.path() + "EXP03_23.csv";
+  EXPECT_EQ(fixture.console.bytes(),
+            CrLf({"I/O error on file " + path + ": " +
+                  platform.DescribeError(FullDiskPlatform::kError) + " (error 28)"}));
+  EXPECT_FALSE(fixture.context.files.wswin_file.is_open());
+}
+
+}  // namespace
+}  // namespace tornquil
