@@ -1,0 +1,113 @@
+#include "collect/soil_channels.h"
+
+#include <array>
+#include <string_view>
+
+#include "collect/channel_join.h"
+#include "text/text_search.h"
+
+namespace tornquil {
+namespace {
+
+constexpr int kSoilChannelCount = 8;
+constexpr std::size_t kFieldsBeforeSoil = 7;  // fields 2 to 8
+constexpr std::size_t kFieldsAfterSoil = 16;  // fields 17 to 32
+constexpr std::size_t kSensor1Fields = 8;
+
+// Sensor.csv header after its time field: every extra-sensor column of the
+// newer exports, so that the temperature merge and the combined header see
+// the layout they expect. Only the soil moisture columns get values.
+constexpr std::array<std::string_view, 31> kSensorHeaderNames{
+    "Thunder count",      "Thunder distance",   "WH45 Temperature(?)",
+    "WH45 Humidity(%)",   "WH45 CO2(ppm)",      "WH45 Pm2.5(ug/m3)",
+    "WH45 Pm10(ug/m3)",   "SoilMoistureCH1(%)", "SoilMoistureCH2(%)",
+    "SoilMoistureCH3(%)", "SoilMoistureCH4(%)", "SoilMoistureCH5(%)",
+    "SoilMoistureCH6(%)", "SoilMoistureCH7(%)", "SoilMoistureCH8(%)",
+    "WaterCH1",           "WaterCH2",           "WaterCH3",
+    "WaterCH4",           "Pm2.5CH1(ug/m3)",    "Pm2.5CH2(ug/m3)",
+    "Pm2.5CH3(ug/m3)",    "Pm2.5CH4(ug/m3)",    "WN34CH1(?)",
+    "WN34CH2(?)",         "WN34CH3(?)",         "WN34CH4(?)",
+    "WN34CH5(?)",         "WN34CH6(?)",         "WN34CH7(?)",
+    "WN34CH8(?)",
+};
+
+constexpr std::array<std::string_view, kSensor1Fields> kSensor1HeaderNames{
+    "CH1 WN35 (%)", "CH2 WN35 (%)", "CH3 WN35 (%)", "CH4 WN35 (%)",
+    "CH5 WN35 (%)", "CH6 WN35 (%)", "CH7 WN35 (%)", "CH8 WN35 (%)",
+};
+
+template <std::size_t N>
+void AppendNames(std::string& line, char separator, const std::array<std::string_view, N>& names) {
+  for (std::string_view name : names) {
+    line += separator;
+    line.append(name);
+  }
+}
+
+}  // namespace
+
+Status MergeSoilChannels(RunContext& context, const std::string& work_directory) {
+  const char separator = context.options.separator;
+  Platform& platform = context.platform;
+
+  ChannelFile main;  // only its reader is used: every line of it makes one line of each output
+  OpenChannelFile(platform, work_directory + "default.csv", main);
+  std::array<ChannelFile, kSoilChannelCount> channels;
+  for (int n = 0; n < kSoilChannelCount; ++n) {
+    OpenChannelFile(platform, work_directory + "soilsensor" + std::to_string(n + 1) + ".csv",
+                    channels[n]);
+  }
+  const std::string sensor_path = work_directory + "Sensor.csv";
+  const std::string sensor1_path = work_directory + "Sensor1.csv";
+  LineWriter sensor;
+  LineWriter sensor1;
+  TORNQUIL_RETURN_IF_ENDED(CreateOutputFile(context, sensor_path, sensor));
+  TORNQUIL_RETURN_IF_ENDED(CreateOutputFile(context, sensor1_path, sensor1));
+
+  std::string sensor_line;
+  std::string sensor1_line;
+  for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
+    RecordTime time{TextBefore(main.reader.ReadLine(), separator)};
+    // Record 0 is the header line of default.csv: the outputs get fixed names.
+    const bool header = record == 0;
+    sensor_line.assign(time.key);
+    sensor1_line.assign(time.key);
+    if (header) {
+      AppendNames(sensor_line, separator, kSensorHeaderNames);
+      AppendNames(sensor1_line, separator, kSensor1HeaderNames);
+    } else {
+      sensor_line.append(kFieldsBeforeSoil + 1, separator);
+      sensor1_line.append(kSensor1Fields, separator);
+    }
+
+    for (int n = 0; n < kSoilChannelCount; ++n) {
+      ChannelFile& channel = channels[n];
+      // The header line of a soil file is read and compared like a data line,
+      // so that its first data line meets the first data record.
+      const bool joined =
+          channel.reader.is_open() && JoinChannel(context, channel, time, kAnySeparatorCount);
+      TORNQUIL_RETURN_IF_ENDED(CheckRead(context, channel.reader, channel.path));
+      if (header) continue;
+      if (n > 0) sensor_line += separator;
+      if (joined) sensor_line.append(channel.values);
+    }
+    if (!header) sensor_line.append(kFieldsAfterSoil, separator);
+
+    TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
+    if (int error = WriteTextLine(sensor, sensor_line)) {
+      return IoFailure(context, sensor_path, error);
+    }
+    if (int error = WriteTextLine(sensor1, sensor1_line)) {
+      return IoFailure(context, sensor1_path, error);
+    }
+  }
+  TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
+
+  (void)main.reader.Close();
+  for (ChannelFile& channel : channels) (void)channel.reader.Close();
+  if (int error = sensor.Close()) return IoFailure(context, sensor_path, error);
+  if (int error = sensor1.Close()) return IoFailure(context, sensor1_path, error);
+  return Status::Continue();
+}
+
+}  // namespace tornquil

@@ -1,0 +1,76 @@
+// Shared fixture of the channel merge tests: a temporary work directory, a
+// platform whose file operations fail on demand, and a way to run one merge.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "run/run_context.h"
+#include "support/test_platform.h"
+
+namespace tornquil::testing {
+
+// A TestPlatform that fails the creation of, the writes to or a read of one
+// named file, each with its own error number.
+class FaultyPlatform : public TestPlatform {
+ public:
+  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+    if (path == create_fails.first) return create_fails.second;
+    if (path == write_fails.first) {
+      auto failing = std::make_unique<RecordingFile>();
+      failing->FailWritesWith(write_fails.second);
+      *file = std::move(failing);
+      return 0;
+    }
+    return TestPlatform::CreateForWriting(path, file);
+  }
+  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
+    if (path == read_fails.first) {
+      // A few bytes per read, so that the failing second read comes mid-file.
+      auto failing = std::make_unique<MemoryFile>(read_fails_bytes, 8);
+      failing->FailRead(2, read_fails.second);
+      *file = std::move(failing);
+      return 0;
+    }
+    return TestPlatform::OpenForReading(path, file);
+  }
+
+  std::pair<std::string, int> create_fails;  // full path, error number
+  std::pair<std::string, int> write_fails;
+  std::pair<std::string, int> read_fails;
+  std::string read_fails_bytes;  // what the failing file gives before it fails
+};
+
+struct MergeResult {
+  int exit_code = 0;  // 0: the run goes on
+  std::string console;
+};
+
+class ChannelMergeTest : public ::testing::Test {
+ protected:
+  using Merge = Status (*)(RunContext&, const std::string&);
+
+  MergeResult Run(Merge merge, char separator = ',', bool empty = false) {
+    RecordingFile console;
+    RunContext context(platform, console);
+    context.options.csv = separator == ';';
+    context.options.separator = separator;
+    context.options.empty = empty;
+    Status status = merge(context, dir.path());
+    return {status.ok() ? 0 : status.exit_code(), console.bytes()};
+  }
+
+  // The console line of a read, write or create failure.
+  std::string IoFailureLine(const std::string& name, int error) {
+    return CrLf({"I/O error on file " + dir.path() + name + ": " + platform.DescribeError(error) +
+                 " (error " + std::to_string(error) + ")"});
+  }
+
+  TempDir dir;
+  FaultyPlatform platform;
+};
+
+}  // namespace tornquil::testing
