@@ -1,0 +1,210 @@
+#include "collect/collect_export_files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "collect/file_list.h"
+#include "merge/recode.h"
+#include "text/line_reader.h"
+#include "text/line_writer.h"
+#include "text/text_search.h"
+#include "wswin/import_file.h"
+
+namespace tornquil {
+namespace {
+
+// The station's time field "yyyy-mm-dd hh:mm" has 16 characters; a first
+// field longer than this holds no date and time.
+constexpr std::size_t kMaxTimeFieldLength = 17;
+
+// The structure of the per-channel files of older exports, in commas per line.
+constexpr std::size_t kTemperatureChannelCommas = 4;
+constexpr std::size_t kSoilChannelCommas = 1;
+
+// Everything one call keeps between lines. The line buffers keep their
+// capacity from line to line, so collecting allocates nothing per line once
+// they have grown to the longest line.
+struct Collection {
+  Collection(RunContext& context, const std::string& target) : context(context), target(target) {}
+
+  RunContext& context;
+  const std::string& target;
+  LineWriter writer;
+  bool target_created = false;
+
+  std::int64_t lines_read = 0;
+  std::int64_t lines_written = 0;
+  std::int64_t errors = 0;
+  std::int64_t files = 0;
+
+  std::string header;        // the header with its separators recoded
+  std::string stripped;      // a data line without missing-value markers
+  std::string recoded;       // a data line in spreadsheet form
+  std::string previous_key;  // the key of the last line written from the current file
+};
+
+// One input file while it is read.
+struct InputFile {
+  const std::string& name;  // as listed, without directory
+  bool is_temperature_channel;
+  bool is_soil_channel;
+  std::int64_t line_number = 0;
+};
+
+std::string LineLabel(const InputFile& file) {
+  return file.name + " line " + std::to_string(file.line_number);
+}
+
+// Counts the error, marks the line rejected and, with -debug, prints the
+// message; it is built only then, so bad lines cost nothing without -debug.
+template <typename MakeMessage>
+Status Reject(Collection& collection, bool* rejected, MakeMessage make_message) {
+  ++collection.errors;
+  *rejected = true;
+  if (collection.context.options.debug) return Say(collection.context, make_message());
+  return Status::Continue();
+}
+
+std::string WrongStructure(const InputFile& file, const char* expected, std::size_t commas) {
+  // The number printed is the comma count, one less than the fields it names.
+  return LineLabel(file) + " has wrong structure: expected: " + expected +
+         "; found: " + std::to_string(commas) + " fields - ignored";
+}
+
+// The first line of a file: written as the target's header when it is the
+// first one met, dropped otherwise.
+Status TakeHeader(Collection& collection, std::string_view line) {
+  RunContext& context = collection.context;
+  ++collection.files;
+  if (!line.empty() && line.back() == ',') line.remove_suffix(1);
+  if (collection.target_created) return Status::Continue();
+
+  std::unique_ptr<File> file;
+  if (context.platform.CreateForWriting(collection.target, &file) != 0) {
+    return CannotWrite(context, collection.target, 5);
+  }
+  collection.writer = LineWriter(std::move(file));
+  collection.target_created = true;
+  if (context.options.csv) {
+    collection.header.assign(line);
+    std::replace(collection.header.begin(), collection.header.end(), ',', ';');
+    line = collection.header;
+  }
+  if (int error = WriteTextLine(collection.writer, line)) {
+    return IoFailure(context, collection.target, error);
+  }
+  return Status::Continue();
+}
+
+Status CollectLine(Collection& collection, InputFile& file, std::string_view line) {
+  RunContext& context = collection.context;
+  const RunOptions& options = context.options;
+  ++file.line_number;
+  ++collection.lines_read;
+  bool rejected = false;
+
+  // Header lines may hold UTF-8 unit signs; only data lines must be plain ASCII.
+  if (file.line_number > 1 && !IsPrintableLine(line)) {
+    TORNQUIL_RETURN_IF_ENDED(Reject(collection, &rejected, [&] {
+      return LineLabel(file) + " corrupt line - unprintable characters - ignored";
+    }));
+  }
+  std::size_t commas = CountChar(line, ',');
+  if (!rejected && file.is_temperature_channel && commas != kTemperatureChannelCommas) {
+    TORNQUIL_RETURN_IF_ENDED(
+        Reject(collection, &rejected, [&] { return WrongStructure(file, "4 fields", commas); }));
+  }
+  if (!rejected && file.is_soil_channel && commas != kSoilChannelCommas) {
+    TORNQUIL_RETURN_IF_ENDED(
+        Reject(collection, &rejected, [&] { return WrongStructure(file, "1 field", commas); }));
+  }
+  if (file.line_number == 1) return TakeHeader(collection, line);
+
+  std::string_view data = line;
+  if (options.empty) {
+    StripEmptyMarkers(data, collection.stripped);
+    data = collection.stripped;
+  }
+  if (options.csv) {
+    RecodeDataLine(data, collection.recoded);
+    data = collection.recoded;
+  }
+  if (!rejected && TextBefore(data, options.separator).size() > kMaxTimeFieldLength) {
+    TORNQUIL_RETURN_IF_ENDED(Reject(collection, &rejected, [&] {
+      return LineLabel(file) + " has no datetime in field 1 - ignored";
+    }));
+  }
+  // The key is the time field with its separator; empty without a separator.
+  std::size_t separator_at = data.find(options.separator);
+  std::string_view key = separator_at == std::string_view::npos ? std::string_view()
+                                                                : data.substr(0, separator_at + 1);
+
+  if (key != collection.previous_key) {
+    if (rejected) return Status::Continue();
+    if (context.wswin_file_name.empty()) {
+      std::size_t blank = data.find(' ');
+      std::string_view date =
+          blank == std::string_view::npos ? std::string_view() : data.substr(0, blank + 1);
+      context.wswin_file_name = ExpFileName(date, context.text);
+    }
+    if (int error = WriteTextLine(collection.writer, data)) {
+      return IoFailure(context, collection.target, error);
+    }
+    ++collection.lines_written;
+    collection.previous_key.assign(key);
+    return Status::Continue();
+  }
+
+  // Same time as the last line written from this file; a line already
+  // rejected counts a second error but prints no second message.
+  ++collection.errors;
+  if (options.debug && !rejected) {
+    return Say(context, LineLabel(file) + " has same time as predecessor: " +
+                            collection.previous_key + " ignored");
+  }
+  return Status::Continue();
+}
+
+Status CollectFile(Collection& collection, const std::string& directory, const std::string& name) {
+  RunContext& context = collection.context;
+  std::string path = directory + name;
+  std::unique_ptr<File> handle;
+  if (context.platform.OpenForReading(path, &handle) != 0) return CannotOpen(context, path, 2);
+  LineReader reader(std::move(handle));
+
+  // The per-channel files of older exports are told by their names.
+  InputFile file{name, name.find("CH") != std::string::npos, name.find("SM") != std::string::npos};
+  collection.previous_key.clear();
+  while (!reader.AtEnd()) {
+    std::string_view line = reader.ReadLine();
+    if (int error = reader.error()) return IoFailure(context, path, error);
+    TORNQUIL_RETURN_IF_ENDED(CollectLine(collection, file, line));
+  }
+  if (int error = reader.error()) return IoFailure(context, path, error);
+  if (int error = reader.Close()) return IoFailure(context, path, error);
+  return Status::Continue();
+}
+
+}  // namespace
+
+Status CollectExportFiles(RunContext& context, std::string_view pattern,
+                          const std::string& target) {
+  std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
+  std::vector<std::string> names = ListMatchingFiles(context.platform, pattern);
+
+  Collection collection(context, target);
+  for (const std::string& name : names) {
+    TORNQUIL_RETURN_IF_ENDED(CollectFile(collection, directory, name));
+  }
+  if (collection.target_created) {
+    if (int error = collection.writer.Close()) return IoFailure(context, target, error);
+  }
+  return Say(context, "r/w " + std::to_string(collection.lines_read) + "/" +
+                          std::to_string(collection.lines_written) + " lines with " +
+                          std::to_string(collection.errors) + " errors in " +
+                          std::to_string(collection.files) + " files to " + target);
+}
+
+}  // namespace tornquil

@@ -1,0 +1,78 @@
+#include "collect/file_list.h"
+
+#include <algorithm>
+
+#include "text/line_reader.h"
+
+namespace tornquil {
+namespace {
+
+// A longer pattern is cut before the search, as the directory search of the
+// station's home platform takes at most this many characters.
+constexpr std::size_t kMaxPatternLength = 255;
+
+unsigned char FoldAsciiCase(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace
+
+int CompareFileNames(std::string_view a, std::string_view b) {
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    unsigned char x = FoldAsciiCase(a[i]);
+    unsigned char y = FoldAsciiCase(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+PatternParts SplitPattern(std::string_view pattern, const PathStyle& style) {
+  pattern = pattern.substr(0, kMaxPatternLength);
+  std::size_t last = pattern.find_last_of(style.splits_path);
+  std::size_t name_begin = last == std::string_view::npos ? 0 : last + 1;
+  return PatternParts{std::string(pattern.substr(0, name_begin)),
+                      std::string(pattern.substr(name_begin))};
+}
+
+std::vector<std::string> ListMatchingFiles(Platform& platform, std::string_view pattern) {
+  PatternParts parts = SplitPattern(pattern, platform.Paths());
+  std::vector<std::string> names = platform.FindFiles(parts.directory, parts.name_pattern);
+  // Names equal but for letter case (possible on POSIX) are ordered by their
+  // bytes, so that the one kept below never depends on the directory order.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int order = CompareFileNames(a, b);
+    return order != 0 ? order < 0 : a < b;
+  });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const std::string& a, const std::string& b) {
+                            return CompareFileNames(a, b) == 0;
+                          }),
+              names.end());
+  return names;
+}
+
+Status ProbeHeaderTail(RunContext& context, std::string_view pattern, std::string* tail) {
+  tail->clear();
+  std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
+  for (const std::string& name : ListMatchingFiles(context.platform, pattern)) {
+    std::string path = directory + name;
+    std::unique_ptr<File> file;
+    if (context.platform.OpenForReading(path, &file) != 0) continue;  // skipped silently
+    LineReader reader(std::move(file));
+    std::string_view line = reader.ReadLine();
+    if (int error = reader.error()) return IoFailure(context, path, error);
+    // The name as the directory search reports it, letter case included:
+    // only the collected all-sensors file is probed for ";".
+    char separator = name == "allsensors.csv" ? ';' : ',';
+    std::size_t at = line.find(separator);
+    if (at != std::string_view::npos) tail->assign(line.substr(at));
+    if (int error = reader.Close()) return IoFailure(context, path, error);
+    if (!tail->empty()) break;
+  }
+  return Status::Continue();
+}
+
+}  // namespace tornquil

@@ -1,0 +1,449 @@
+// Collecting the export files of one type into one intermediate file: the
+// header taken once, every data line checked, the console report, the WSWin
+// file name, and the two fatal ends.
+#include "collect/collect_export_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "collect/scripted_platform.h"
+#include "run/run_options.h"
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::RecordingFile;
+using testing::ScriptedPlatform;
+using testing::TempDir;
+using Names = std::vector<std::string>;
+
+constexpr ScriptedPlatform::Listing kListings[] = {
+    ScriptedPlatform::Listing::kAsDelivered,
+    ScriptedPlatform::Listing::kBytesAscending,
+    ScriptedPlatform::Listing::kBytesDescending,
+};
+
+// An input directory, an output directory and a run context over them.
+struct Harness {
+  explicit Harness(std::vector<std::string> switches = {}) {
+    switches.insert(switches.begin(), "indir");
+    context.options = ParseSwitches(switches);
+  }
+
+  // Collects `name_pattern` of the input directory into `target_name` of the
+  // output directory; returns the exit code, or -1 when the run goes on.
+  int Collect(const std::string& name_pattern, const std::string& target_name = "default.csv") {
+    Status status = CollectExportFiles(context, in.path() + name_pattern, out.path() + target_name);
+    return status.ok() ? -1 : status.exit_code();
+  }
+
+  std::string Report(int read, int written, int errors, int files,
+                     const std::string& target_name = "default.csv") const {
+    return "r/w " + std::to_string(read) + "/" + std::to_string(written) + " lines with " +
+           std::to_string(errors) + " errors in " + std::to_string(files) + " files to " +
+           out.path() + target_name;
+  }
+
+  TempDir in;
+  TempDir out;
+  ScriptedPlatform platform;
+  RecordingFile console;
+  RunContext context{platform, console};
+};
+
+TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
+  const std::string january = CrLf({"Time,Indoor Temperature(\xE2\x84\x83),Humidity,",
+                                    "2024-01-31 23:55,21.5,40", "2024-01-31 23:59,21.4,41"});
+  const std::string february = "Zeit,Innen\n2024-02-01 00:00,21.3,42\n";  // LF line ends
+  for (ScriptedPlatform::Listing listing : kListings) {
+    Harness h;
+    h.platform.listing = listing;
+    h.in.Write("202402a.csv", february);
+    h.in.Write("202401A.CSV", january);
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    EXPECT_EQ(h.out.Read("default.csv"),
+              CrLf({"Time,Indoor Temperature(\xE2\x84\x83),Humidity", "2024-01-31 23:55,21.5,40",
+                    "2024-01-31 23:59,21.4,41", "2024-02-01 00:00,21.3,42"}));
+    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(5, 3, 0, 2)}));
+    EXPECT_EQ(h.context.wswin_file_name, "EXP01_24.csv");
+    EXPECT_EQ(h.in.Read("202401A.CSV"), january);  // inputs are only read
+    EXPECT_EQ(h.in.Read("202402a.csv"), february);
+  }
+}
+
+TEST(CollectExportFiles, HeaderLosesOneTrailingCommaAndOnlyCsvRecodesIt) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::string first_line;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{}, "Time,Temp,", "Time,Temp\r\nt,1\r\n"},
+      {{}, "Time,Temp,,", "Time,Temp,\r\nt,1\r\n"},
+      {{}, "Time,Temp", "Time,Temp\r\nt,1\r\n"},
+      {{}, "", "\r\nt,1\r\n"},
+      {{}, ",", "\r\nt,1\r\n"},
+      {{"-csv"}, "Time,Temp,,", "Time;Temp;\r\nt;1\r\n"},
+      {{"-empty"}, "Time,--,---.-,", "Time,--,---.-\r\nt,1\r\n"},
+      {{"-csv", "-empty"}, "T.1,--,", "T.1;--\r\nt;1\r\n"},
+  };
+  for (const Case& c : cases) {
+    Harness h(c.switches);
+    h.in.Write("202406A.CSV", CrLf({c.first_line, "t,1"}));
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    EXPECT_EQ(h.out.Read("default.csv"), c.expected) << c.first_line;
+    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(2, 1, 0, 1)})) << c.first_line;
+  }
+}
+
+TEST(CollectExportFiles, DataLinesStripMarkersThenTakeTheSpreadsheetForm) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::string expected_line;
+  };
+  const std::string line = "2024-06-15 17:50,23.4,--,---.-,-5.2";
+  const Case cases[] = {
+      {{}, line},
+      {{"-csv"}, "2024-06-15 17:50;23,4;--;---,-;-5,2"},
+      {{"-empty"}, "2024-06-15 17:50,23.4,,,-5.2"},
+      // Markers go first: recoded first, "---.-" would leave ",-" behind.
+      {{"-csv", "-empty"}, "2024-06-15 17:50;23,4;;;-5,2"},
+  };
+  for (const Case& c : cases) {
+    Harness h(c.switches);
+    h.in.Write("202406A.CSV", CrLf({"Time,a,b,c,d", line}));
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    std::string header = h.context.options.csv ? "Time;a;b;c;d" : "Time,a,b,c,d";
+    EXPECT_EQ(h.out.Read("default.csv"), CrLf({header, c.expected_line}));
+    EXPECT_EQ(h.context.wswin_file_name, "EXP06_24.csv");
+  }
+}
+
+TEST(CollectExportFiles, UnprintableDataLinesAreRejectedButNotTheHeader) {
+  for (bool debug : {false, true}) {
+    Harness h(debug ? std::vector<std::string>{"-debug"} : std::vector<std::string>{});
+    h.in.Write("202406A.CSV",
+               CrLf({"Time,Temperature(\xC2\xB0\x43),Wind(\xE2\x84\x83)", "2024-06-15 17:50,\t1",
+                     "2024-06-15 17:51,\x80", "2024-06-15 17:52,\xFF", "2024-06-15 17:53,\x7F",
+                     "2024-06-15 17:54,\x01", "2024-06-15 17:55,~ok"}));
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    EXPECT_EQ(h.out.Read("default.csv"),
+              CrLf({"Time,Temperature(\xC2\xB0\x43),Wind(\xE2\x84\x83)", "2024-06-15 17:55,~ok"}));
+    std::string expected;
+    if (debug) {
+      for (int n = 2; n <= 6; ++n) {
+        expected += CrLf({"202406A.CSV line " + std::to_string(n) +
+                          " corrupt line - unprintable characters - ignored"});
+      }
+    }
+    expected += CrLf({h.Report(7, 1, 5, 1)});
+    EXPECT_EQ(h.console.bytes(), expected) << debug;
+  }
+}
+
+TEST(CollectExportFiles, TemperatureChannelLinesNeedFourCommas) {
+  Harness h({"-debug"});
+  h.in.Write(
+      "2406CH1A.CSV",
+      CrLf({"Time,Temperature,Dew point,Heat index,Humidity,", "2024-06-15 17:50,20.1,10.2,20.1,50",
+            "2024-06-15 17:55,20.1,10.2,20.1", "2024-06-15 18:00,20.1,10.2,20.1,50,1",
+            "2024-06-15 18:05,\t20.1,10.2", "", "2024-06-15 17:50,20.1,10.2,20.1,50"}));
+  EXPECT_EQ(h.Collect("2???CH1?.CSV", "tempsensor1.csv"), -1);
+  EXPECT_EQ(h.out.Read("tempsensor1.csv"), CrLf({"Time,Temperature,Dew point,Heat index,Humidity",
+                                                 "2024-06-15 17:50,20.1,10.2,20.1,50"}));
+  EXPECT_EQ(
+      h.console.bytes(),
+      CrLf(
+          {"2406CH1A.CSV line 1 has wrong structure: expected: 4 fields; found: 5 fields - ignored",
+           "2406CH1A.CSV line 3 has wrong structure: expected: 4 fields; found: 3 fields - ignored",
+           "2406CH1A.CSV line 4 has wrong structure: expected: 4 fields; found: 5 fields - ignored",
+           "2406CH1A.CSV line 5 corrupt line - unprintable characters - ignored",
+           "2406CH1A.CSV line 6 has wrong structure: expected: 4 fields; found: 0 fields - ignored",
+           "2406CH1A.CSV line 7 has same time as predecessor: 2024-06-15 17:50, ignored",
+           h.Report(7, 1, 6, 1, "tempsensor1.csv")}));
+}
+
+TEST(CollectExportFiles, ChannelCommasAreCountedBeforeTheSpreadsheetForm) {
+  Harness h({"-csv", "-debug"});
+  h.in.Write("2406CH2A.CSV", CrLf({"Time,T,D,H,Hum", "2024-06-15 17:50,20.1,10.2,20.1,50",
+                                   "2024-06-15 17:55;20.1;10.2;20.1;50"}));
+  EXPECT_EQ(h.Collect("2???CH2?.CSV", "tempsensor2.csv"), -1);
+  EXPECT_EQ(h.out.Read("tempsensor2.csv"),
+            CrLf({"Time;T;D;H;Hum", "2024-06-15 17:50;20,1;10,2;20,1;50"}));
+  EXPECT_EQ(
+      h.console.bytes(),
+      CrLf(
+          {"2406CH2A.CSV line 3 has wrong structure: expected: 4 fields; found: 0 fields - ignored",
+           h.Report(3, 1, 1, 1, "tempsensor2.csv")}));
+}
+
+TEST(CollectExportFiles, SoilChannelLinesNeedOneComma) {
+  Harness h({"-debug"});
+  h.in.Write("2406SM1A.CSV", CrLf({"Time,Moisture,", "2024-06-15 17:50,33", "2024-06-15 17:55,33,1",
+                                   "2024-06-15 18:00", "2024-06-15 18:05,34"}));
+  EXPECT_EQ(h.Collect("2???SM1?.CSV", "soilsensor1.csv"), -1);
+  EXPECT_EQ(h.out.Read("soilsensor1.csv"),
+            CrLf({"Time,Moisture", "2024-06-15 17:50,33", "2024-06-15 18:05,34"}));
+  EXPECT_EQ(
+      h.console.bytes(),
+      CrLf({"2406SM1A.CSV line 1 has wrong structure: expected: 1 field; found: 2 fields - ignored",
+            "2406SM1A.CSV line 3 has wrong structure: expected: 1 field; found: 2 fields - ignored",
+            "2406SM1A.CSV line 4 has wrong structure: expected: 1 field; found: 0 fields - ignored",
+            h.Report(5, 2, 3, 1, "soilsensor1.csv")}));
+}
+
+TEST(CollectExportFiles, TimeFieldOfMoreThanSeventeenCharactersIsRejected) {
+  Harness h({"-debug"});
+  h.in.Write("202406A.CSV", CrLf({"Time,v", "2024-06-15  17:50,1", "2024-06-15   17:51,2",
+                                  "just text without separator", "2024-06-15 17:52,3"}));
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"), CrLf({"Time,v", "2024-06-15  17:50,1",
+                                             "just text without separator", "2024-06-15 17:52,3"}));
+  EXPECT_EQ(h.console.bytes(), CrLf({"202406A.CSV line 3 has no datetime in field 1 - ignored",
+                                     h.Report(5, 3, 1, 1)}));
+}
+
+TEST(CollectExportFiles, SameTimeIsCheckedAgainstTheLastLineWrittenFromTheSameFile) {
+  for (bool csv : {false, true}) {
+    Harness h(csv ? std::vector<std::string>{"-debug", "-csv"}
+                  : std::vector<std::string>{"-debug"});
+    h.in.Write("202401A.CSV", CrLf({"Time,v", "2024-01-31 23:58,1", "2024-01-31 23:58,2",
+                                    "2024-01-31 23:59,3", "2024-01-31 23:58,4"}));
+    h.in.Write("202402A.CSV", CrLf({"Time,v", "2024-01-31 23:58,5", "2024-01-31 23:58,6"}));
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    char s = csv ? ';' : ',';
+    auto line = [s](std::string time, std::string value) { return time + s + value; };
+    EXPECT_EQ(h.out.Read("default.csv"),
+              CrLf({line("Time", "v"), line("2024-01-31 23:58", "1"), line("2024-01-31 23:59", "3"),
+                    line("2024-01-31 23:58", "4"), line("2024-01-31 23:58", "5")}));
+    EXPECT_EQ(h.console.bytes(), CrLf({"202401A.CSV line 3 has same time as predecessor: " +
+                                           line("2024-01-31 23:58", "") + " ignored",
+                                       "202402A.CSV line 3 has same time as predecessor: " +
+                                           line("2024-01-31 23:58", "") + " ignored",
+                                       h.Report(8, 4, 2, 2)}));
+  }
+}
+
+TEST(CollectExportFiles, LinesWithoutKeyCountAsSameTimeUntilALineIsWritten) {
+  Harness h({"-debug"});
+  h.in.Write("202406A.CSV", CrLf({"Time,v", "", "no separator", "2024-06-15 17:50,1", "",
+                                  "no separator", "2024-06-15 17:51,2"}));
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"),
+            CrLf({"Time,v", "2024-06-15 17:50,1", "", "2024-06-15 17:51,2"}));
+  EXPECT_EQ(h.console.bytes(), CrLf({"202406A.CSV line 2 has same time as predecessor:  ignored",
+                                     "202406A.CSV line 3 has same time as predecessor:  ignored",
+                                     "202406A.CSV line 6 has same time as predecessor:  ignored",
+                                     h.Report(7, 3, 3, 1)}));
+}
+
+TEST(CollectExportFiles, RejectedLineWithTheSameTimeCountsTwoErrorsAndOneMessage) {
+  for (bool debug : {false, true}) {
+    Harness h(debug ? std::vector<std::string>{"-debug"} : std::vector<std::string>{});
+    h.in.Write("202406A.CSV", CrLf({"Time,v", "2024-06-15 17:50,1", "2024-06-15 17:50,\x80",
+                                    "2024-06-15 17:51,\x80", "2024-06-15 17:51,2"}));
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    // The rejected 17:51 line never became the previous key, so the good one is written.
+    EXPECT_EQ(h.out.Read("default.csv"),
+              CrLf({"Time,v", "2024-06-15 17:50,1", "2024-06-15 17:51,2"}));
+    std::string expected;
+    if (debug) {
+      expected = CrLf({"202406A.CSV line 3 corrupt line - unprintable characters - ignored",
+                       "202406A.CSV line 4 corrupt line - unprintable characters - ignored"});
+    }
+    EXPECT_EQ(h.console.bytes(), expected + CrLf({h.Report(5, 2, 3, 1)}));
+  }
+}
+
+TEST(CollectExportFiles, WswinFileNameComesFromTheFirstWrittenLineWhoseDateReads) {
+  struct Case {
+    const char* what;
+    std::string preset;
+    std::string header;
+    std::vector<std::string_view> lines;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"day-first date, then slashes",
+       "",
+       "Time,v",
+       {"15.06.2024 17:50,1", "2024/03/15 14:05,2", "2024-05-01 00:00,3"},
+       "EXP03_24.csv"},
+      {"dashes", "", "Time,v", {"2023-03-15 14:05,1"}, "EXP03_23.csv"},
+      {"already set", "EXP01_20.csv", "Time,v", {"2023-03-15 14:05,1"}, "EXP01_20.csv"},
+      {"no blank in the line", "", "Time,v", {"2023-03-15,1"}, ""},
+      {"rejected line",
+       "",
+       "Time,v",
+       {"2023-01-01 00:00,\t", "2024-02-01 00:00,1"},
+       "EXP02_24.csv"},
+      {"header", "", "2022-01-01 00:00,x", {"x,1"}, ""},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.context.wswin_file_name = c.preset;
+    std::string bytes = CrLf({c.header});
+    for (std::string_view line : c.lines) bytes += CrLf({line});
+    h.in.Write("202406A.CSV", bytes);
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1) << c.what;
+    EXPECT_EQ(h.context.wswin_file_name, c.expected) << c.what;
+  }
+}
+
+TEST(CollectExportFiles, WswinFileNameIsTriedAgainByTheNextCollection) {
+  Harness h;
+  h.in.Write("202406A.CSV", CrLf({"Time,v", "15.06.2024 17:50,1"}));
+  h.in.Write("202406Allsensors_A.CSV", CrLf({"Time,CH1", "2024-06-15 17:50,1"}));
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.context.wswin_file_name, "");
+  EXPECT_EQ(h.Collect("2?????Allsensors_?.CSV", "allsensors.csv"), -1);
+  EXPECT_EQ(h.context.wswin_file_name, "EXP06_24.csv");
+  EXPECT_EQ(h.console.bytes(),
+            CrLf({h.Report(2, 1, 0, 1), h.Report(2, 1, 0, 1, "allsensors.csv")}));
+}
+
+TEST(CollectExportFiles, WithoutAnyLineTheTargetIsLeftAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+  };
+  const Case cases[] = {
+      {"no match", {{"notes.txt", "2024-06-15 17:50,1\r\n"}, {"202406A.TXT", "x\r\n"}}},
+      {"empty files",
+       {{"202406A.CSV", ""},
+        {"202407A.CSV",
+         "\x1A"
+         "Time,v\r\n"}}},
+  };
+  for (const Case& c : cases) {
+    Harness h({"-debug"});
+    for (const auto& [name, bytes] : c.files) h.in.Write(name, bytes);
+    h.out.Write("default.csv", "left by an earlier run\r\n");
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1) << c.what;
+    EXPECT_EQ(h.out.Read("default.csv"), "left by an earlier run\r\n") << c.what;
+    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(0, 0, 0, 0)})) << c.what;
+  }
+  Harness h;
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_FALSE(h.out.Exists("default.csv"));
+}
+
+TEST(CollectExportFiles, AHeaderAloneRewritesTheTarget) {
+  Harness h;
+  h.in.Write("202406A.CSV", "Time,v,\r\n");
+  h.out.Write("default.csv", "left by an earlier run\r\n");
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"), "Time,v\r\n");
+  EXPECT_EQ(h.console.bytes(), CrLf({h.Report(1, 0, 0, 1)}));
+}
+
+TEST(CollectExportFiles, MixedCaseNamesInAnyDirectoryOrderCollectTheSameBytes) {
+  for (ScriptedPlatform::Listing listing : kListings) {
+    Harness h;
+    h.platform.listing = listing;
+    h.in.Write("202402a.csv", CrLf({"H2", "2024-02-01 00:00,2"}));
+    h.in.Write("202401A.CSV", CrLf({"H1", "2024-01-01 00:00,1"}));
+    h.in.Write("202401a.csv", CrLf({"H1 in lower case", "2024-01-01 00:00,9"}));  // not taken
+    h.in.Write("202312b.Csv", CrLf({"H0", "2023-12-01 00:00,0"}));
+    h.in.Write("202403A.CSV/inside.csv", "a directory, never opened");
+    EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+    EXPECT_EQ(h.out.Read("default.csv"),
+              CrLf({"H0", "2023-12-01 00:00,0", "2024-01-01 00:00,1", "2024-02-01 00:00,2"}));
+    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(6, 3, 0, 3)}));
+    EXPECT_EQ(h.platform.opened, (Names{"202312b.Csv", "202401A.CSV", "202402a.csv"}));
+  }
+}
+
+TEST(CollectExportFiles, HiddenFilesAreCollected) {
+  Harness h;
+  h.in.Write(".hidden.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+  EXPECT_EQ(h.Collect("*.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"), CrLf({"H", "2024-01-01 00:00,1"}));
+}
+
+TEST(CollectExportFiles, JunkAndHugeLinesAreCountedNeverFatal) {
+  Harness h({"-debug"});
+  h.in.Write("202401A.CSV", "Time,v\r\n" + std::string("\x00\x01\x02,\xFF\r\n", 7) +
+                                "abc\x1A"
+                                "2024-01-01 00:00,1\r\n");
+  const std::string huge = "2024-01-02 00:00," + std::string(300000, 'x');
+  h.in.Write("202402A.CSV", CrLf({"Time,v", huge}));
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"), CrLf({"Time,v", huge}));
+  EXPECT_EQ(
+      h.console.bytes(),
+      CrLf({"202401A.CSV line 2 corrupt line - unprintable characters - ignored",
+            "202401A.CSV line 3 has same time as predecessor:  ignored", h.Report(5, 1, 2, 2)}));
+}
+
+TEST(CollectExportFiles, AListedFileThatCannotBeOpenedEndsTheRunWithTwo) {
+  Harness h({"-debug"});
+  h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+  h.in.Write("202402A.CSV", CrLf({"H", "2024-02-01 00:00,2"}));
+  h.in.Write("202403A.CSV", CrLf({"H", "2024-03-01 00:00,3"}));
+  h.platform.fail_open["202402A.CSV"] = 13;
+  EXPECT_EQ(h.Collect("2??????.CSV"), 2);
+  EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202402A.CSV!\a"}));
+  // What was written before stays; nothing after is opened.
+  EXPECT_EQ(h.out.Read("default.csv"), CrLf({"H", "2024-01-01 00:00,1"}));
+  EXPECT_EQ(h.platform.opened, (Names{"202401A.CSV", "202402A.CSV"}));
+}
+
+TEST(CollectExportFiles, AnUnreadableFileOnDiskEndsTheRunWithTwo) {
+  Harness h;
+  h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+  std::filesystem::permissions(h.in.path() + "202401A.CSV", std::filesystem::perms::none);
+  if (std::ifstream(h.in.path() + "202401A.CSV")) {
+    GTEST_SKIP() << "this user reads files without permission (root)";
+  }
+  EXPECT_EQ(h.Collect("2??????.CSV"), 2);
+  EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202401A.CSV!\a"}));
+  EXPECT_FALSE(h.out.Exists("default.csv"));
+}
+
+TEST(CollectExportFiles, ATargetThatCannotBeCreatedEndsTheRunWithFive) {
+  for (bool missing_directory : {false, true}) {
+    Harness h;
+    h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+    std::string target = missing_directory ? "missing/default.csv" : "default.csv";
+    h.platform.fail_create["default.csv"] = missing_directory ? 0 : 13;
+    EXPECT_EQ(h.Collect("2??????.CSV", target), 5);
+    EXPECT_EQ(h.console.bytes(), CrLf({"Cannot write file " + h.out.path() + target + "!\a"}));
+  }
+}
+
+TEST(CollectExportFiles, AReadWriteOrCloseFailureEndsTheRunWithItsErrorNumber) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int> ScriptedPlatform::*failures;
+    std::string name;
+    int error;
+    bool on_input;
+  };
+  const Case cases[] = {
+      {"input read", &ScriptedPlatform::fail_read, "202401A.CSV", 5, true},
+      {"input close", &ScriptedPlatform::fail_close, "202401A.CSV", 9, true},
+      {"target write", &ScriptedPlatform::fail_write, "default.csv", 28, false},
+      {"target close", &ScriptedPlatform::fail_close, "default.csv", 27, false},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+    (h.platform.*c.failures)[c.name] = c.error;
+    EXPECT_EQ(h.Collect("2??????.CSV"), c.error) << c.what;
+    std::string path = (c.on_input ? h.in.path() : h.out.path()) + c.name;
+    EXPECT_EQ(h.console.bytes(),
+              CrLf({"I/O error on file " + path + ": " + h.platform.DescribeError(c.error) +
+                    " (error " + std::to_string(c.error) + ")"}))
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tornquil

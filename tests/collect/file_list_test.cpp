@@ -1,0 +1,228 @@
+// Listing the export files of one type in name order, and probing the header
+// line of the collected all-sensors file.
+#include "collect/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "collect/scripted_platform.h"
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::RecordingFile;
+using testing::ScriptedPlatform;
+using testing::TempDir;
+using Names = std::vector<std::string>;
+
+constexpr ScriptedPlatform::Listing kListings[] = {
+    ScriptedPlatform::Listing::kAsDelivered,
+    ScriptedPlatform::Listing::kBytesAscending,
+    ScriptedPlatform::Listing::kBytesDescending,
+};
+
+int Sign(int order) {
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+TEST(CompareFileNames, BytesWithAsciiLettersFolded) {
+  struct Case {
+    std::string_view a;
+    std::string_view b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"202305a.csv", "202306A.CSV", -1},
+      {"202306A.CSV", "202306a.csv", 0},
+      {"202301Allsensors_A.CSV", "202302allsensors_a.csv", -1},
+      {"202312A.CSV", "202401A.CSV", -1},
+      {"2023", "2023A", -1},  // a prefix comes first
+      {"", "", 0},
+      {"a_", "aA", -1},    // "_" (5F) before every letter, once letters are folded
+      {"a-", "a.", -1},    // "-" (2D) before "." (2E)
+      {"a\xE4", "aZ", 1},  // bytes above 7F are compared unsigned and not folded
+      {"\xC4", "\xE4", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sign(CompareFileNames(c.a, c.b)), c.expected) << c.a << " " << c.b;
+    EXPECT_EQ(Sign(CompareFileNames(c.b, c.a)), -c.expected) << c.b << " " << c.a;
+  }
+}
+
+TEST(SplitPattern, AtTheLastPathDelimiter) {
+  struct Case {
+    std::string pattern;
+    PathStyle style;
+    std::string directory;
+    std::string name_pattern;
+  };
+  const std::string long_directory(250, 'd');
+  const Case cases[] = {
+      {"in/sub/2??????.CSV", kPosixPaths, "in/sub/", "2??????.CSV"},
+      {"2??????.CSV", kPosixPaths, "", "2??????.CSV"},
+      {"in\\x/2*.CSV", kPosixPaths, "in\\x/", "2*.CSV"},
+      {"c:\\in/sub\\2*.CSV", kWindowsPaths, "c:\\in/sub\\", "2*.CSV"},
+      {"c:2*.CSV", kWindowsPaths, "c:", "2*.CSV"},
+      {"in/", kPosixPaths, "in/", ""},
+      // The pattern is cut to 255 characters before it is split.
+      {long_directory + "/2??????.CSV", kPosixPaths, long_directory + "/", "2???"},
+      {std::string(260, 'n') + "/x", kPosixPaths, "", std::string(255, 'n')},
+  };
+  for (const Case& c : cases) {
+    PatternParts parts = SplitPattern(c.pattern, c.style);
+    EXPECT_EQ(parts.directory, c.directory) << c.pattern;
+    EXPECT_EQ(parts.name_pattern, c.name_pattern) << c.pattern;
+  }
+}
+
+TEST(ListMatchingFiles, SortedCaseInsensitivelyWhateverTheDirectoryOrder) {
+  TempDir dir;
+  for (const char* name : {"202401A.CSV", "202306A.CSV", "202312a.csv", "202305a.csv",
+                           "202306A.TXT", "20230A.CSV", "default.csv"}) {
+    dir.Write(name, "x");
+  }
+  dir.Write("202307A.CSV/inside.csv", "x");  // a directory that matches the pattern
+  for (ScriptedPlatform::Listing listing : kListings) {
+    ScriptedPlatform platform;
+    platform.listing = listing;
+    EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"),
+              (Names{"202305a.csv", "202306A.CSV", "202312a.csv", "202401A.CSV"}));
+  }
+}
+
+TEST(ListMatchingFiles, OfNamesEqualButForCaseKeepsTheFirstByBytes) {
+  TempDir dir;
+  dir.Write("202306a.csv", "lower");
+  dir.Write("202306A.CSV", "upper");
+  dir.Write("202306A.csv", "mixed");
+  dir.Write("202305B.CSV", "x");
+  for (ScriptedPlatform::Listing listing : kListings) {
+    ScriptedPlatform platform;
+    platform.listing = listing;
+    EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"),
+              (Names{"202305B.CSV", "202306A.CSV"}));
+  }
+}
+
+TEST(ListMatchingFiles, ListsHiddenFilesButNoDirectories) {
+  TempDir dir;
+  dir.Write(".hidden.CSV", "x");
+  dir.Write("visible.csv", "x");
+  dir.Write("folder.csv/inside.txt", "x");
+  ScriptedPlatform platform;
+  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "*.CSV"),
+            (Names{".hidden.CSV", "visible.csv"}));
+  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "folder.csv"), Names{});
+}
+
+TEST(ListMatchingFiles, NoMatchOrNoDirectoryGivesAnEmptyList) {
+  TempDir dir;
+  dir.Write("default.csv", "x");
+  ScriptedPlatform platform;
+  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"), Names{});
+  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "missing/2??????.CSV"), Names{});
+}
+
+// Runs the probe over `dir` with `pattern`; the console must stay silent
+// unless the run ends.
+struct ProbeResult {
+  bool ok;
+  int exit_code;
+  std::string tail;
+  std::string console;
+};
+ProbeResult Probe(ScriptedPlatform& platform, const std::string& pattern) {
+  RecordingFile console;
+  RunContext context(platform, console);
+  std::string tail = "left over";
+  Status status = ProbeHeaderTail(context, pattern, &tail);
+  return ProbeResult{status.ok(), status.exit_code(), tail, console.bytes()};
+}
+
+TEST(ProbeHeaderTail, FirstListedFileWhoseFirstLineHoldsTheSeparator) {
+  TempDir dir;
+  dir.Write("a.csv", "");                               // empty
+  dir.Write("B.csv", "no separator\r\nt,second line");  // first line only
+  dir.Write("c.csv", "t,x,y\r\nu,z");
+  dir.Write("d.csv", "t,never read");
+  ScriptedPlatform platform;
+  ProbeResult result = Probe(platform, dir.path() + "*.csv");
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.tail, ",x,y");
+  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(platform.opened, (Names{"a.csv", "B.csv", "c.csv"}));
+}
+
+TEST(ProbeHeaderTail, SeparatorChosenByTheExactName) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    const char* first_line;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"allsensors.csv", "allsensors.csv", "Time,CH1 Temperature,CH1 Humidity", ""},
+      {"allsensors.csv", "allsensors.csv", "Time;CH1 Temperature;CH1 Humidity",
+       ";CH1 Temperature;CH1 Humidity"},
+      {"allsensors.csv", "allsensors.csv", "Time,A(x;y),B", ";y),B"},
+      // The search finds the name in other letter case, and reports it as on disk.
+      {"Allsensors.csv", "allsensors.csv", "Time,CH1 Temperature;CH1 Humidity",
+       ",CH1 Temperature;CH1 Humidity"},
+      {"ALLSENSORS.CSV", "allsensors.csv", "Time;CH1", ""},
+      {"other.csv", "*.csv", ",starts with the separator", ",starts with the separator"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write(c.name, std::string(c.first_line) + "\r\n");
+    ScriptedPlatform platform;
+    ProbeResult result = Probe(platform, dir.path() + c.pattern);
+    EXPECT_TRUE(result.ok) << c.name;
+    EXPECT_EQ(result.tail, c.tail) << c.name << " " << c.first_line;
+    EXPECT_EQ(platform.opened, Names{c.name});
+  }
+}
+
+TEST(ProbeHeaderTail, NoMatchOpensNothing) {
+  TempDir dir;
+  ScriptedPlatform platform;
+  ProbeResult result = Probe(platform, dir.path() + "allsensors.csv");
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.tail, "");
+  EXPECT_EQ(result.console, "");
+  EXPECT_EQ(platform.opened, Names{});
+}
+
+TEST(ProbeHeaderTail, AFileThatCannotBeOpenedIsSkippedSilently) {
+  TempDir dir;
+  dir.Write("1.csv", "t,locked");
+  dir.Write("2.csv", "t,free");
+  ScriptedPlatform platform;
+  platform.fail_open["1.csv"] = 13;
+  ProbeResult result = Probe(platform, dir.path() + "?.csv");
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.tail, ",free");
+  EXPECT_EQ(result.console, "");
+}
+
+TEST(ProbeHeaderTail, AReadOrCloseFailureEndsTheRunWithItsErrorNumber) {
+  for (bool fail_close : {false, true}) {
+    TempDir dir;
+    dir.Write("1.csv", "t,a");
+    dir.Write("2.csv", "t,b");
+    ScriptedPlatform platform;
+    (fail_close ? platform.fail_close : platform.fail_read)["1.csv"] = 5;
+    ProbeResult result = Probe(platform, dir.path() + "?.csv");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_EQ(result.console, CrLf({"I/O error on file " + dir.path() +
+                                    "1.csv: " + platform.DescribeError(5) + " (error 5)"}));
+    EXPECT_EQ(platform.opened, Names{"1.csv"});
+  }
+}
+
+}  // namespace
+}  // namespace tornquil

@@ -1,0 +1,110 @@
+// Header recoding for the switches, the spreadsheet form of data lines and the
+// removal of missing-value markers.
+#include "merge/recode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tornquil {
+namespace {
+
+RunOptions Options(bool csv, bool ansi, bool ascii) {
+  RunOptions options;
+  options.csv = csv;
+  options.ansi = ansi;
+  options.ascii = ascii;
+  options.separator = csv ? ';' : ',';
+  return options;
+}
+
+// A header that holds every character of both tables, plus bytes no table knows.
+constexpr std::string_view kUtf8Header =
+    "Time,Temperature(\xE2\x84\x83),Temp(\xE2\x84\x89),\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F,"
+    "\xC3\x84\xC3\x96\xC3\x9C,Dir(\xC2\xB0),Rain(\xC2\xB5m\xC2\xB3),Luftf\xE4uchte";
+
+TEST(RecodeHeaderLine, FollowsTheSwitches) {
+  struct Case {
+    const char* what;
+    RunOptions options;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no switch", Options(false, false, false), std::string(kUtf8Header)},
+      {"csv", Options(true, false, false),
+       "Time;Temperature(\xE2\x84\x83);Temp(\xE2\x84\x89);\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F;"
+       "\xC3\x84\xC3\x96\xC3\x9C;Dir(\xC2\xB0);Rain(\xC2\xB5m\xC2\xB3);Luftf\xE4uchte"},
+      // Micro sign and superscript three are in no table; the single byte E4
+      // is already a code page letter and is left alone.
+      {"ansi", Options(false, true, false),
+       "Time,Temperature(\xB0\x43),Temp(\xB0\x46),\xE4\xF6\xFC\xDF,\xC4\xD6\xDC,Dir(\xB0),"
+       "Rain(\xC2\xB5m\xC2\xB3),Luftf\xE4uchte"},
+      {"ascii", Options(false, false, true),
+       "Time,Temperature(\xF8\x43),Temp(\xF8\x46),\x84\x94\x81\xE1,\x8E\x99\x9A,Dir(\xF8),"
+       "Rain(\xC2\xB5m\xC2\xB3),Luftf\xE4uchte"},
+      {"csv and ansi", Options(true, true, false),
+       "Time;Temperature(\xB0\x43);Temp(\xB0\x46);\xE4\xF6\xFC\xDF;\xC4\xD6\xDC;Dir(\xB0);"
+       "Rain(\xC2\xB5m\xC2\xB3);Luftf\xE4uchte"},
+      {"csv and ascii", Options(true, false, true),
+       "Time;Temperature(\xF8\x43);Temp(\xF8\x46);\x84\x94\x81\xE1;\x8E\x99\x9A;Dir(\xF8);"
+       "Rain(\xC2\xB5m\xC2\xB3);Luftf\xE4uchte"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RecodeHeaderLine(kUtf8Header, c.options), c.expected) << c.what;
+  }
+}
+
+TEST(RecodeHeaderLine, CelsiusFieldAsInTheStationHeader) {
+  EXPECT_EQ(RecodeHeaderLine("Temperature(\xE2\x84\x83)", Options(false, true, false)),
+            "Temperature(\xB0\x43)");
+  EXPECT_EQ(RecodeHeaderLine("Temperature(\xE2\x84\x83)", Options(false, false, true)),
+            "Temperature(\xF8\x43)");
+  EXPECT_EQ(RecodeHeaderLine("", Options(true, true, false)), "");
+}
+
+TEST(RecodeDataLine, SeparatorsBeforePoints) {
+  struct Case {
+    std::string_view line;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"2024-06-15 17:50,23.4,--", "2024-06-15 17:50;23,4;--"},
+      {"15.06.2024 17:50,1.5,-5.2", "15,06,2024 17:50;1,5;-5,2"},  // every point, not only decimals
+      {"a;b", "a;b"},
+      {",.,.", ";,;,"},
+      {"", ""},
+  };
+  std::string out = "left over from the line before";
+  for (const Case& c : cases) {
+    RecodeDataLine(c.line, out);
+    EXPECT_EQ(out, c.expected) << c.line;
+    EXPECT_EQ(RecodeDataLine(c.line), c.expected) << c.line;
+  }
+}
+
+TEST(StripEmptyMarkers, RemovesMarkersLongestFirst) {
+  struct Case {
+    std::string_view line;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"a,--,b", "a,,b"},
+      {"x,---.-,y", "x,,y"},
+      {"t,----.-,---.--,---.-,--.-,---,--,e", "t,,,,,,,e"},
+      {"t,----,e", "t,-,e"},         // "---" goes first, the last dash matches nothing
+      {"t,-----,e", "t,,e"},         // "---" then "--"
+      {"t,-5.2,-,e", "t,-5.2,-,e"},  // a negative value holds no marker
+      {"t,--.--,e", "t,-,e"},        // "--.-" leaves the last dash
+      {"2024-06-15 17:50", "2024-06-15 17:50"},
+      {"", ""},
+  };
+  std::string out = "left over from the line before";
+  for (const Case& c : cases) {
+    StripEmptyMarkers(c.line, out);
+    EXPECT_EQ(out, c.expected) << c.line;
+    EXPECT_EQ(StripEmptyMarkers(c.line), c.expected) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace tornquil
