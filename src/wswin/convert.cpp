@@ -1,0 +1,146 @@
+#include "wswin/convert.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "text/numbers.h"
+
+namespace tornquil {
+namespace {
+
+enum class Conversion {
+  kFahrenheit,
+  kMetresPerSecond,
+  kMilesPerHour,
+  kKnots,
+  kBeaufort,
+  kFeetPerSecond,
+  kInchesOfMercury,
+  kMillimetresOfMercury,
+  kInches,
+  kLux,
+  kFootCandles,
+  kSixPointSix,  // fields 54 to 57 whose heading names no unit
+  kNone,
+};
+
+struct UnitRow {
+  std::string_view unit;  // searched for in the heading
+  Conversion conversion;
+};
+
+// Searched in this order; the first unit that occurs in the heading decides.
+constexpr UnitRow kUnitRows[] = {
+    {"(\xE2\x84\x89)", Conversion::kFahrenheit},  // the degree-Fahrenheit sign in UTF-8
+    {"(m/s)", Conversion::kMetresPerSecond},
+    {"(mph)", Conversion::kMilesPerHour},
+    {"(knot)", Conversion::kKnots},
+    {"(bft)", Conversion::kBeaufort},
+    {"(ft/s)", Conversion::kFeetPerSecond},
+    {"(inHg)", Conversion::kInchesOfMercury},
+    {"(mmHg)", Conversion::kMillimetresOfMercury},
+    {"(in)", Conversion::kInches},
+    {"(lux)", Conversion::kLux},
+    {"(fc)", Conversion::kFootCandles},
+};
+
+Conversion ConversionFor(int m, std::string_view heading) {
+  for (const UnitRow& row : kUnitRows) {
+    if (heading.find(row.unit) != std::string_view::npos) return row.conversion;
+  }
+  if (m >= 54 && m <= 57) return Conversion::kSixPointSix;
+  return Conversion::kNone;
+}
+
+// km/h for a Beaufort force: a fractional force takes the row of the next
+// whole force, and whatever lies beyond force 12 (not-a-number too) is 150.
+long double BeaufortToKmh(long double force) {
+  constexpr long double kKmhUpToForce[] = {1, 6, 12, 20, 29, 39, 50, 62, 75, 89, 103, 117};
+  if (force == 0) return 0;
+  for (int whole = 1; whole <= 12; ++whole) {
+    if (force <= whole) return kKmhUpToForce[whole - 1];
+  }
+  return 150;
+}
+
+// Appends the converted value of `text` with "." as decimal point; "--" when
+// the text is no number. The arithmetic is extended; rounding the result to
+// double first (where the unit asks for it) decides the written digits.
+void AppendConverted(Conversion conversion, std::string_view text, const TextSettings& settings,
+                     std::string& out) {
+  // Decimal commas read as points. A field holds at most 255 bytes, so a
+  // buffer on the stack does; a longer text is no number anyway.
+  char buffer[kMaxFieldLength];
+  if (text.size() > sizeof buffer) {
+    out += "--";
+    return;
+  }
+  std::replace_copy(text.begin(), text.end(), buffer, ',', '.');
+  NumberText number = ReadNumber(std::string_view(buffer, text.size()));
+  if (!number.ok) {
+    out += "--";
+    return;
+  }
+  const long double x = static_cast<double>(number.value);
+  auto write_double = [&](long double result, int decimals) {
+    WriteNumber(static_cast<double>(result), decimals, settings, out);
+  };
+  switch (conversion) {
+    case Conversion::kFahrenheit:
+      return write_double((x - 32) * 5 / 9, 1);
+    case Conversion::kMetresPerSecond:
+      return write_double(x * 3.6L, 1);
+    case Conversion::kMilesPerHour:
+      return write_double(x * 1.60934L, 1);
+    case Conversion::kKnots:
+      return write_double(x * 1.852L, 1);
+    case Conversion::kBeaufort:
+      return write_double(BeaufortToKmh(x), 1);
+    case Conversion::kFeetPerSecond:
+      return write_double(x * 1.09728L, 1);
+    case Conversion::kInchesOfMercury:  // Pa
+      return write_double(x * 3386.39L, 1);
+    case Conversion::kMillimetresOfMercury:  // Pa
+      return write_double(x * 133.322L, 1);
+    case Conversion::kInches:
+      return WriteNumber(x * 25.4L, 2, settings, out);
+    case Conversion::kLux:
+      return write_double(x / 126.7L, 2);
+    case Conversion::kFootCandles:
+      return write_double(x * 10.7639L / 126.7L, 2);
+    case Conversion::kSixPointSix:
+      return WriteNumber(x / 6.6L, 1, settings, out);
+    case Conversion::kNone:
+      break;
+  }
+}
+
+}  // namespace
+
+void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,
+                  const TextSettings& settings, std::string& out) {
+  const std::size_t start = out.size();
+  std::string_view value = record[m];
+  Conversion conversion = ConversionFor(m, header[m]);
+  if (conversion == Conversion::kNone) {
+    out += value;
+  } else {
+    AppendConverted(conversion, value, settings, out);
+  }
+
+  // The value's own text is rewritten in place: with `empty` every "--" goes
+  // (left to right, never overlapping), then every point becomes a comma.
+  std::size_t write = start;
+  for (std::size_t read = start; read < out.size();) {
+    if (empty && out[read] == '-' && read + 1 < out.size() && out[read + 1] == '-') {
+      read += 2;
+      continue;
+    }
+    char c = out[read++];
+    out[write++] = c == '.' ? ',' : c;
+  }
+  out.resize(write);
+}
+
+}  // namespace tornquil
