@@ -16,7 +16,9 @@
 namespace tornquil {
 namespace {
 
-int LastError() { return errno != 0 ? errno : EIO; }
+int LastError() {
+  return errno != 0 ? errno : EIO;
+}
 
 class PosixFile : public File {
  public:
@@ -126,8 +128,13 @@ class PosixPlatform : public Platform {
     ::clock_gettime(CLOCK_REALTIME, &now);
     struct tm local;
     ::localtime_r(&now.tv_sec, &local);
-    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 1000000)};
+    return DateTime{local.tm_year + 1900,
+                    local.tm_mon + 1,
+                    local.tm_mday,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
+                    static_cast<int>(now.tv_nsec / 1000000)};
   }
 
   int TimeZoneBiasMinutes() override {
@@ -152,8 +159,12 @@ class PosixPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeNativePlatform() { return std::make_unique<PosixPlatform>(); }
+std::unique_ptr<Platform> MakeNativePlatform() {
+  return std::make_unique<PosixPlatform>();
+}
 
-std::unique_ptr<File> MakeStandardOutput() { return std::make_unique<PosixFile>(1, false); }
+std::unique_ptr<File> MakeStandardOutput() {
+  return std::make_unique<PosixFile>(1, false);
+}
 
 }  // namespace tornquil

@@ -1,5 +1,11 @@
 #include "run/run.h"
 
+#include <memory>
+
+#include "collect/collect_export_files.h"
+#include "collect/soil_channels.h"
+#include "collect/temperature_channels.h"
+#include "merge/merge_pass.h"
 #include "run/run_context.h"
 #include "run/usage.h"
 
@@ -29,6 +35,91 @@ TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& 
   return settings;
 }
 
+Status Collect(RunContext& context, std::string_view name_pattern, std::string_view target) {
+  return CollectExportFiles(context, context.paths.input_directory + std::string(name_pattern),
+                            context.paths.output_directory + std::string(target));
+}
+
+// Every export file type into its intermediate file. Older exports, which
+// have no all-sensors files, get allsensors.csv rebuilt from their
+// per-channel files.
+Status CollectAll(RunContext& context) {
+  const std::string& work = context.paths.output_directory;
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2??????.CSV", "default.csv"));
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2?????Allsensors_?.CSV", "allsensors.csv"));
+  if (context.platform.FileExists(work + "allsensors.csv")) return Status::Continue();
+
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2?????Sensor-?.CSV", "Sensor.csv"));
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2?????Sensor1-?.CSV", "Sensor1.csv"));
+  for (char n = '1'; n <= '8'; ++n) {
+    TORNQUIL_RETURN_IF_ENDED(Collect(context, std::string("2???CH") + n + "?.CSV",
+                                     std::string("tempsensor") + n + ".csv"));
+    TORNQUIL_RETURN_IF_ENDED(Collect(context, std::string("2???SM") + n + "?.CSV",
+                                     std::string("soilsensor") + n + ".csv"));
+  }
+  if (!context.platform.FileExists(work + "Sensor.csv")) {
+    TORNQUIL_RETURN_IF_ENDED(MergeSoilChannels(context, work));
+  }
+  return MergeTemperatureChannels(context, work);
+}
+
+// Closes a file of the merge pass; a failing close is an I/O failure like
+// any other, since the file may not hold what was written.
+template <typename FileOfPass>
+Status CloseMergeFile(RunContext& context, FileOfPass& file, const std::string& path) {
+  if (int error = file.Close()) return IoFailure(context, path, error);
+  return Status::Continue();
+}
+
+Status MergeAndReport(RunContext& context) {
+  const RunPaths& paths = context.paths;
+  MergeFiles& files = context.files;
+  std::string default_csv = paths.output_directory + "default.csv";
+  std::unique_ptr<File> file;
+  if (context.platform.OpenForReading(default_csv, &file) != 0) {
+    return CannotOpen(context, default_csv, 2);
+  }
+  files.main_reader = LineReader(std::move(file));
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "merging all files"));
+
+  std::string allsensors_csv = paths.output_directory + "allsensors.csv";
+  if (context.platform.OpenForReading(allsensors_csv, &file) == 0) {
+    files.extra_reader = LineReader(std::move(file));
+    files.extra_reader.ReadLine();  // its header: the combined header comes from elsewhere
+    if (int error = files.extra_reader.error()) return IoFailure(context, allsensors_csv, error);
+  }
+
+  MergeTotals totals;
+  TORNQUIL_RETURN_IF_ENDED(MergePass(context, &totals));
+  std::string output_csv = paths.output_directory + paths.output_file_name;
+  if (totals.linesRead == 0) {
+    // Without a single line there is no header to build the output from: the
+    // run says so instead of reporting a file it never wrote.
+    TORNQUIL_RETURN_IF_ENDED(
+        Say(context, "No line in file " + default_csv + " - nothing written!\a"));
+    return CloseFilesAndExit(context, 2);
+  }
+
+  TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.main_reader, default_csv));
+  TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.output_csv, output_csv));
+  std::string wswin_path = paths.output_directory + context.wswin_file_name;
+  if (context.options.wswin) {
+    TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.wswin_file, wswin_path));
+  }
+  TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.extra_reader, allsensors_csv));
+
+  TORNQUIL_RETURN_IF_ENDED(
+      Say(context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
+                       std::to_string(totals.headerFieldCount) + " fields to " + output_csv +
+                       " with " + std::to_string(totals.mismatchCount) + " errors."));
+  if (context.options.wswin) {
+    TORNQUIL_RETURN_IF_ENDED(Say(
+        context, "WSWin-File " + wswin_path + " with " + std::to_string(totals.wswinLinesWritten) +
+                     " lines (" + std::to_string(totals.recordFieldCount) + " fields) created."));
+  }
+  return Status::Exit(0);
+}
+
 Status Run(RunContext& context, const std::vector<std::string>& args) {
   TORNQUIL_RETURN_IF_ENDED(Banner(context));
   context.options = ParseSwitches(args);
@@ -47,7 +138,8 @@ Status Run(RunContext& context, const std::vector<std::string>& args) {
                                             " and merge them to " + paths.output_directory));
   TORNQUIL_RETURN_IF_ENDED(Say(context, OptionSummaryLine(context.options)));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "copy all files together"));
-  return Status::Exit(0);
+  TORNQUIL_RETURN_IF_ENDED(CollectAll(context));
+  return MergeAndReport(context);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ Status CannotWrite(RunContext& context, std::string_view path, int exit_code) {
 
 Status IoFailure(RunContext& context, std::string_view path, int error) {
   std::string line = "I/O error on file " + std::string(path) + ": " +
-                     context.platform.DescribeError(error) + " (error " +
-                     std::to_string(error) + ")";
+                     context.platform.DescribeError(error) + " (error " + std::to_string(error) +
+                     ")";
   // The console may be what failed; the run ends with `error` either way.
   std::string text = line + "\r\n";
   (void)context.console.Write(text);

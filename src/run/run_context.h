@@ -20,10 +20,10 @@ namespace tornquil {
 // The files of the merge pass. They stay open from their opening to the end
 // of the run, so that a fatal error anywhere can close them.
 struct MergeFiles {
-  LineReader main_reader;    // default.csv
-  LineWriter output_csv;     // the combined CSV
-  LineWriter wswin_file;     // the WSWin import file
-  LineReader extra_reader;   // allsensors.csv
+  LineReader main_reader;   // default.csv
+  LineWriter output_csv;    // the combined CSV
+  LineWriter wswin_file;    // the WSWin import file
+  LineReader extra_reader;  // allsensors.csv
 };
 
 struct RunContext {

@@ -18,10 +18,10 @@ class [[nodiscard]] Status {
 };
 
 // Returns from the calling function when `expr` ends the run.
-#define TORNQUIL_RETURN_IF_ENDED(expr)     \
-  do {                                     \
-    ::tornquil::Status status_ = (expr);   \
-    if (!status_.ok()) return status_;     \
+#define TORNQUIL_RETURN_IF_ENDED(expr)   \
+  do {                                   \
+    ::tornquil::Status status_ = (expr); \
+    if (!status_.ok()) return status_;   \
   } while (false)
 
 }  // namespace tornquil

@@ -13,8 +13,8 @@ int SplitFields(std::string_view line, char separator, FieldArray& fields) {
   while (!rest.empty() && count < kMaxFields) {
     ++count;
     std::size_t end = rest.find(separator);
-    std::size_t length = std::min<std::size_t>(end == std::string_view::npos ? rest.size() : end,
-                                               kMaxFieldLength);
+    std::size_t length =
+        std::min<std::size_t>(end == std::string_view::npos ? rest.size() : end, kMaxFieldLength);
     std::memcpy(store, rest.data(), length);
     fields.slots_[count] = std::string_view(store, length);
     store += length;

@@ -1,9 +1,9 @@
 // The start of a run: banner, usage, switches, paths and the progress lines.
 #include <gtest/gtest.h>
 
+#include "run/run.h"
 #include "run/run_options.h"
 #include "run/run_paths.h"
-#include "run/run.h"
 #include "run/usage.h"
 #include "support/test_platform.h"
 
@@ -67,12 +67,15 @@ TEST(Switches, AreCaseInsensitiveExactWordsFromTheSecondArgumentOn) {
       {{"in", "-ascii", "-ANSI"}, "create CSV as ANSI", ','},
       {{"in", "-ansi", "-ascii"}, "create CSV as ANSI", ','},
       {{"in", "-ascii"}, "create CSV as ASCII", ','},
-      {{"in", "-wswin", "-csv", "-debug"}, "create CSV (with semicolon), create WSWin-CSV, Debug on",
+      {{"in", "-wswin", "-csv", "-debug"},
+       "create CSV (with semicolon), create WSWin-CSV, Debug on",
        ';'},
       {{"in", "-empty", "-debug", "-wswin", "-empty"},
-       "create CSV, empty \"--\" fields, create WSWin-CSV, Debug on", ','},
+       "create CSV, empty \"--\" fields, create WSWin-CSV, Debug on",
+       ','},
       {{"in", "-ascii", "-csv", "-empty"},
-       "create CSV as ASCII (with semicolon), empty \"--\" fields", ';'},
+       "create CSV as ASCII (with semicolon), empty \"--\" fields",
+       ';'},
   };
   for (const Case& c : cases) {
     RunOptions options = ParseSwitches(c.args);
@@ -92,7 +95,10 @@ TEST(Paths, FollowTheWindowsDelimiterRules) {
       {{"c:\\in\\", "d:\\out"}, "c:\\in\\", "d:\\", "out"},
       {{"c:\\in\\", "d:\\out\\"}, "c:\\in\\", "d:\\out\\", ""},
       {{"c:\\in\\", "d:\\out\\result.csv"}, "c:\\in\\", "d:\\out\\", "result.csv"},
-      {{"c:\\in\\", "d:/out/x.csv"}, "c:\\in\\", "d:/out/\\", "x.csv"},  // "/" splits, yet only "\\" or ":" counts as an ending
+      {{"c:\\in\\", "d:/out/x.csv"},
+       "c:\\in\\",
+       "d:/out/\\",
+       "x.csv"},  // "/" splits, yet only "\\" or ":" counts as an ending
       {{"c:\\in\\", "-csv", "d:\\out\\"}, "c:\\in\\", "", ""},
       {{"c:\\in\\", "result.csv"}, "c:\\in\\", "", "result.csv"},
       {{"-csv"}, "-csv\\", "", ""},
@@ -138,11 +144,10 @@ TEST(RunStart, PrintsProgressLinesAndCreatesTheOutputDirectory) {
   testing::RunResult result =
       RunInProcess({dir.path() + "in", output, "-wswin", "-csv", "-debug"}, platform);
   EXPECT_TRUE(dir.Exists("new/deeper"));
-  std::string expected = CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
-                               "gathering all files in " + dir.path() + "in/ and merge them to " +
-                                   output,
-                               "create CSV (with semicolon), create WSWin-CSV, Debug on",
-                               "copy all files together"});
+  std::string expected =
+      CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+            "gathering all files in " + dir.path() + "in/ and merge them to " + output,
+            "create CSV (with semicolon), create WSWin-CSV, Debug on", "copy all files together"});
   EXPECT_EQ(result.console.substr(0, expected.size()), expected);
 }
 

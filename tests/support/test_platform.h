@@ -131,3 +131,14 @@ RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platf
 std::string CrLf(std::initializer_list<std::string_view> lines);
 
 }  // namespace tornquil::testing
+
+namespace tornquil::testing {
+
+// Runs the built executable with `args` (its standard output captured as
+// bytes) and returns its exit code and output.
+RunResult RunExecutable(const std::vector<std::string>& args);
+
+// The real station exports kept beside the repository, or "" when absent.
+std::string RealFixturesDirectory();
+
+}  // namespace tornquil::testing

@@ -1,0 +1,220 @@
+#include "merge/merge_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/test_platform.h"
+#include "text/numbers.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::TempDir;
+
+struct MergeResult {
+  int exit_code = -1;  // -1: the pass went through
+  MergeTotals totals;
+  std::string output;
+  std::string console;
+};
+
+// Lays default.csv and (unless null) allsensors.csv into a work directory,
+// opens them as the run does and runs the pass.
+MergeResult Merge(const std::string& default_csv, const char* allsensors_csv,
+                  const RunOptions& options) {
+  TempDir dir;
+  dir.Write("default.csv", default_csv);
+  if (allsensors_csv != nullptr) dir.Write("allsensors.csv", allsensors_csv);
+  testing::TestPlatform platform;
+  testing::RecordingFile console;
+  RunContext context(platform, console);
+  context.options = options;
+  context.paths.output_directory = dir.path();
+  context.paths.output_file_name = "out.csv";
+  std::unique_ptr<File> file;
+  EXPECT_EQ(platform.OpenForReading(dir.path() + "default.csv", &file), 0);
+  context.files.main_reader = LineReader(std::move(file));
+  if (platform.OpenForReading(dir.path() + "allsensors.csv", &file) == 0) {
+    context.files.extra_reader = LineReader(std::move(file));
+    context.files.extra_reader.ReadLine();
+  }
+  MergeResult result;
+  Status status = MergePass(context, &result.totals);
+  if (!status.ok()) result.exit_code = status.exit_code();
+  (void)context.files.output_csv.Close();
+  result.output = dir.Read("out.csv");
+  result.console = console.bytes();
+  return result;
+}
+
+RunOptions Options(bool debug = false) {
+  RunOptions options;
+  options.debug = debug;
+  return options;
+}
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  return CrLf(lines);
+}
+
+// Main and extra records at minutes of 2024-06-15 17:xx with values m<minute> / x<minute>.
+std::string Records(const char* header, std::initializer_list<const char*> times, const char* tag) {
+  std::string text = std::string(header) + "\r\n";
+  for (const char* time : times) {
+    text += std::string("2024-06-15 ") + time + "," + tag + time + "\r\n";
+  }
+  return text;
+}
+
+const char kMainHeader[] = "Time,main";
+const char kExtraHeader[] = "Time;extra";  // ";" so the probe takes it as the header tail
+
+TEST(MergePass, TimingScenarios) {
+  struct Case {
+    std::initializer_list<const char*> main;
+    std::initializer_list<const char*> extra;
+    std::string records;  // the combined records, without the header
+    std::int64_t mismatches;
+  };
+  const Case cases[] = {
+      {{"17:40", "17:45"},
+       {"17:40", "17:45"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:45,m17:45,x17:45"}),
+       0},
+      // A main record without an extra record of its time is written alone.
+      {{"17:40", "17:45", "17:50"},
+       {"17:40", "17:50"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:45,m17:45",
+              "2024-06-15 17:50,m17:50,x17:50"}),
+       1},
+      // An extra record alone between two main records is passed over.
+      {{"17:40", "17:50"},
+       {"17:40", "17:45", "17:50"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:50,m17:50,x17:50"}),
+       0},
+      // Two extra records between main records: joined with the second, counted.
+      {{"17:40", "17:55", "18:00"},
+       {"17:40", "17:45", "17:50", "17:55", "18:00"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:55,m17:55,x17:50",
+              "2024-06-15 18:00,m18:00,x18:00"}),
+       1},
+      // The extra file runs out: the rest is written alone and counted.
+      {{"17:40", "17:45", "17:50"},
+       {"17:40"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:45,m17:45",
+              "2024-06-15 17:50,m17:50"}),
+       2},
+  };
+  for (const Case& c : cases) {
+    std::string extra = Records("Time,extra", c.extra, "x");
+    MergeResult result = Merge(Records(kMainHeader, c.main, "m"), extra.c_str(), Options());
+    EXPECT_EQ(result.exit_code, -1);
+    std::string header = std::string(kMainHeader) + ReplaceAll(BuiltinHeaderTail(),
+                                                               "\xF8"
+                                                               "C",
+                                                               "\xE2\x84\x83");
+    EXPECT_EQ(result.output, CrLf({header}) + c.records) << c.records;
+    EXPECT_EQ(result.totals.mismatchCount, c.mismatches) << c.records;
+    EXPECT_EQ(result.totals.linesRead, static_cast<std::int64_t>(c.main.size() + 1));
+    EXPECT_EQ(result.totals.headerFieldCount, 2 + 81);
+    EXPECT_EQ(result.console, "");
+  }
+}
+
+TEST(MergePass, DebugPrintsEachMismatchWithItsLineNumber) {
+  std::string main = Records(kMainHeader, {"17:40", "17:45", "17:50"}, "m");
+  std::string extra = Records(kExtraHeader, {"17:40"}, "x");
+  MergeResult result = Merge(main, extra.c_str(), Options(true));
+  EXPECT_EQ(result.console, CrLf({"3 *2024-06-15 17:45,* --> **", "4 *2024-06-15 17:50,* --> **"}));
+}
+
+TEST(MergePass, SameTimeWrittenTwoWaysIsJoinedAndCounted) {
+  MergeResult result =
+      Merge("T,a\r\n2023-01-05 12:30,m\r\n", "T,b\r\n2023/1/5 12:30,x\r\n", Options(true));
+  EXPECT_EQ(result.output.substr(result.output.find("\r\n") + 2), "2023-01-05 12:30,m,x\r\n");
+  EXPECT_EQ(result.totals.mismatchCount, 1);
+  EXPECT_EQ(result.console, CrLf({"2 *2023-01-05 12:30,* --> *2023/1/5 12:30,*"}));
+}
+
+TEST(MergePass, MainLineWithoutSeparator) {
+  // Against a later pending record: alone and counted; the pending record waits.
+  MergeResult waiting = Merge("T,a\r\nno separator\r\n2023-01-05 12:30,m\r\n",
+                              "T,b\r\n2023-01-05 12:30,x\r\n", Options());
+  EXPECT_EQ(waiting.output.substr(waiting.output.find("\r\n") + 2),
+            "no separator\r\n2023-01-05 12:30,m,x\r\n");
+  EXPECT_EQ(waiting.totals.mismatchCount, 1);
+  // Against an exhausted extra file: alone and not counted.
+  MergeResult exhausted = Merge("T,a\r\nno separator\r\n", "T,b\r\n", Options());
+  EXPECT_EQ(exhausted.output.substr(exhausted.output.find("\r\n") + 2), "no separator\r\n");
+  EXPECT_EQ(exhausted.totals.mismatchCount, 0);
+}
+
+TEST(MergePass, HeaderOnlyAndMissingExtraFile) {
+  MergeResult header_only = Merge("Time,a\n", "Time;b\r\n", Options());
+  EXPECT_EQ(header_only.output, "Time,a;b\r\n");
+  EXPECT_EQ(header_only.totals.linesRead, 1);
+  EXPECT_EQ(header_only.totals.headerFieldCount, 2);  // "Time" and "a;b": split at ","
+  EXPECT_EQ(header_only.totals.mismatchCount, 0);
+  EXPECT_EQ(header_only.totals.recordFieldCount, 0);
+
+  MergeResult no_extra = Merge("T,a\r\n2023-01-05 12:30,m\n", nullptr, Options());
+  EXPECT_EQ(no_extra.output.substr(no_extra.output.find("\r\n") + 2), "2023-01-05 12:30,m\r\n");
+  EXPECT_EQ(no_extra.totals.mismatchCount, 1);
+}
+
+TEST(MergePass, HeaderTailAndRecodings) {
+  const char* utf8_extra = "Time;CH1 Temperature(\xE2\x84\x83);W\xC3\xA4rme--x\r\n";
+  struct Case {
+    bool csv, ansi, ascii, empty;
+    const char* extra;
+    std::string header;
+    int fields;
+  };
+  std::string builtin_utf8 = ReplaceAll(BuiltinHeaderTail(),
+                                        "\xF8"
+                                        "C",
+                                        "\xE2\x84\x83");
+  const Case cases[] = {
+      // Without -csv the probe looks for ";" in allsensors.csv and finds the real header...
+      {false, false, false, false, utf8_extra,
+       "Time,a;CH1 Temperature(\xE2\x84\x83);W\xC3\xA4rme--x", 2},
+      // ...and with commas there it finds none and takes the built-in names.
+      {false, false, false, false, "Time,b\r\n", "Time,a" + builtin_utf8, 83},
+      {false, true, false, false, "Time,b\r\n",
+       "Time,a" + ReplaceAll(BuiltinHeaderTail(),
+                             "\xF8"
+                             "C",
+                             "\xB0"
+                             "C"),
+       83},
+      {false, false, true, false, "Time,b\r\n", "Time,a" + BuiltinHeaderTail(), 83},
+      {true, false, false, false, utf8_extra,
+       "Time;a;CH1 Temperature(\xE2\x84\x83);W\xC3\xA4rme--x", 4},
+      {true, true, false, true, utf8_extra,
+       "Time;a;CH1 Temperature(\xB0"
+       "C);W\xE4rmex",
+       4},
+      {true, false, true, false, utf8_extra,
+       "Time;a;CH1 Temperature(\xF8"
+       "C);W\x84rme--x",
+       4},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.csv = c.csv;
+    options.ansi = c.ansi;
+    options.ascii = c.ascii;
+    options.empty = c.empty;
+    options.separator = c.csv ? ';' : ',';
+    std::string main = c.csv ? "Time;a\r\n" : "Time,a\r\n";
+    MergeResult result = Merge(main, c.extra, options);
+    EXPECT_EQ(result.output, c.header + "\r\n") << c.extra << c.csv << c.ansi << c.ascii;
+    EXPECT_EQ(result.totals.headerFieldCount, c.fields) << c.extra << c.csv;
+  }
+}
+
+}  // namespace
+}  // namespace tornquil

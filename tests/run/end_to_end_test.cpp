@@ -1,0 +1,137 @@
+// Whole runs on fixture directories: every console line and every output
+// file, byte for byte, both in-process and through the built executable.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "merge/merge_pass.h"
+#include "support/test_platform.h"
+#include "text/numbers.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::TempDir;
+
+const char kCelsius[] = "\xE2\x84\x83";
+
+// Two months of main and all-sensors records with the same times.
+void WriteTwoMonths(const TempDir& dir) {
+  std::string main_header =
+      std::string("Time,Indoor Temperature(") + kCelsius + "),Wind(km/h),\r\n";
+  std::string extra_header =
+      std::string("Time,CH1 Temperature(") + kCelsius + "),CH1 Humidity(%),\r\n";
+  dir.Write("in/202401A.CSV",
+            main_header + "2024/1/31 23:50,21.5,3.2\r\n2024/1/31 23:55,21.4,--\r\n");
+  dir.Write("in/202402A.CSV", main_header + "2024/2/1 0:00,21.3,4.0\r\n");
+  dir.Write("in/202401Allsensors_A.CSV",
+            extra_header + "2024/1/31 23:50,5.1,80\r\n2024/1/31 23:55,5.0,81\r\n");
+  dir.Write("in/202402Allsensors_A.CSV", extra_header + "2024/2/1 0:00,4.9,82\r\n");
+}
+
+// The main header, then the built-in names with U+2103 for each "(" F8 "C)".
+std::string CombinedHeader() {
+  return std::string("Time,Indoor Temperature(") + kCelsius + "),Wind(km/h)" +
+         ReplaceAll(BuiltinHeaderTail(),
+                    "\xF8"
+                    "C",
+                    kCelsius);
+}
+
+TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
+  TempDir dir;
+  WriteTwoMonths(dir);
+  std::string in = dir.path() + "in/";
+  std::string out = dir.path() + "out/";
+  std::string expected_console = CrLf(
+      {"", "Talvoren Tornquil v0.7Beta1", "",
+       "gathering all files in " + in + " and merge them to " + out, "create CSV, create WSWin-CSV",
+       "copy all files together",
+       "r/w 5/3 lines with 0 errors in 2 files to " + out + "default.csv",
+       "r/w 5/3 lines with 0 errors in 2 files to " + out + "allsensors.csv", "merging all files",
+       "unknown format - fields: 5 ", "unknown format - fields: 5 ", "unknown format - fields: 5 ",
+       "Wrote 4 lines with 84 fields to " + out + "result.csv with 0 errors.",
+       "WSWin-File " + out + "EXP01_24.csv with 1 lines (5 fields) created."});
+  std::string expected_csv =
+      CrLf({CombinedHeader(), "2024/1/31 23:50,21.5,3.2,5.1,80", "2024/1/31 23:55,21.4,--,5.0,81",
+            "2024/2/1 0:00,21.3,4.0,4.9,82"});
+  std::string expected_default =
+      CrLf({std::string("Time,Indoor Temperature(") + kCelsius + "),Wind(km/h)",
+            "2024/1/31 23:50,21.5,3.2", "2024/1/31 23:55,21.4,--", "2024/2/1 0:00,21.3,4.0"});
+
+  testing::TestPlatform platform;
+  testing::RunResult in_process =
+      testing::RunInProcess({in, out + "result.csv", "-wswin"}, platform);
+  EXPECT_EQ(in_process.exit_code, 0);
+  EXPECT_EQ(in_process.console, expected_console);
+  EXPECT_EQ(dir.Read("out/result.csv"), expected_csv);
+  EXPECT_EQ(dir.Read("out/default.csv"), expected_default);
+  EXPECT_EQ(dir.Read("out/EXP01_24.csv"),
+            CrLf({";;1;17;133;2;18;35;36;45;134;42;41;3;19;4;20;5;21;"
+                  "6;22;7;23;8;24;29;30;31;32;25;26;27;28;13;14;15;16"}));
+
+  std::filesystem::remove_all(dir.path() + "out");
+  testing::RunResult executable = testing::RunExecutable({in, out + "result.csv", "-wswin"});
+  EXPECT_EQ(executable.exit_code, 0);
+  EXPECT_EQ(executable.console, expected_console);
+  EXPECT_EQ(dir.Read("out/result.csv"), expected_csv);
+}
+
+TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwo) {
+  TempDir dir;
+  std::string out = dir.path() + "out/";
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({dir.path() + "nothing-here", out}, platform);
+  EXPECT_EQ(result.exit_code, 2);
+  std::string tail =
+      result.console.substr(result.console.rfind("\r\n", result.console.size() - 3) + 2);
+  EXPECT_EQ(tail, "Cannot open file " + out + "default.csv!\a\r\n");
+}
+
+bool IsMainExportName(const std::string& name) {
+  return name.size() == 11 && name[0] == '2' && name.compare(7, 4, ".CSV") == 0 &&
+         name.find_first_not_of("0123456789", 0) >= 6;
+}
+
+// Every real export directory with main records converts: exit 0, the
+// combined CSV and the WSWin file written. Rejected lines and mismatches are
+// the data's own. A directory of channel files alone has nothing to merge.
+TEST(EndToEnd, RealExportsConvert) {
+  std::string real = testing::RealFixturesDirectory();
+  if (real.empty()) GTEST_SKIP() << "no real exports beside the repository";
+  int converted = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(real)) {
+    if (!entry.is_directory()) continue;
+    bool has_export = false, has_main = false;
+    for (const auto& file : std::filesystem::directory_iterator(entry.path())) {
+      if (file.path().extension() == ".CSV") has_export = true;
+      if (IsMainExportName(file.path().filename().string())) has_main = true;
+    }
+    if (!has_export) continue;
+    TempDir dir;
+    std::string in = (entry.path() / "").string();
+    std::string out = dir.path() + "out/";
+    testing::RunResult result = testing::RunExecutable({in, out + "combined.csv", "-wswin"});
+    if (!has_main) {
+      EXPECT_EQ(result.exit_code, 2) << in;
+      EXPECT_TRUE(result.console.ends_with("\r\nCannot open file " + out + "default.csv!\a\r\n"))
+          << result.console;
+      continue;
+    }
+    ++converted;
+    EXPECT_EQ(result.exit_code, 0) << in << "\n" << result.console;
+    EXPECT_NE(result.console.find("\r\nWrote "), std::string::npos) << in;
+    EXPECT_TRUE(dir.Exists("out/combined.csv")) << in;
+    std::size_t wswin = result.console.find("\r\nWSWin-File " + out);
+    ASSERT_NE(wswin, std::string::npos) << in;
+    std::string name = result.console.substr(wswin + 13 + out.size());
+    name = name.substr(0, name.find(' '));
+    EXPECT_TRUE(dir.Exists("out/" + name)) << in << " " << name;
+  }
+  EXPECT_GE(converted, 2);
+}
+
+}  // namespace
+}  // namespace tornquil

@@ -1,0 +1,61 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/test_platform.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace tornquil::testing {
+namespace {
+
+std::string Quote(const std::string& arg) {
+#ifdef _WIN32
+  return "\"" + arg + "\"";
+#else
+  std::string quoted = "'";
+  for (char c : arg) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+#endif
+}
+
+}  // namespace
+
+RunResult RunExecutable(const std::vector<std::string>& args) {
+  TempDir capture;
+  std::string stdout_path = capture.path() + "stdout";
+  std::string command = Quote(TORNQUIL_EXE);
+  for (const std::string& arg : args) command.append(" ").append(Quote(arg));
+  command.append(" > ").append(Quote(stdout_path));
+#ifdef _WIN32
+  command = "\"" + command + "\"";  // cmd /c strips one pair of outer quotes
+#endif
+  RunResult result;
+  int status = std::system(command.c_str());
+#ifdef _WIN32
+  result.exit_code = status;
+#else
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  result.console = capture.Read("stdout");
+  return result;
+}
+
+std::string RealFixturesDirectory() {
+  std::filesystem::path real =
+      std::filesystem::path(TORNQUIL_SOURCE_DIR) / ".." / "shared" / "fixtures" / "real";
+  std::error_code error;
+  if (!std::filesystem::is_directory(real, error)) return "";
+  return std::filesystem::canonical(real, error).string();
+}
+
+}  // namespace tornquil::testing
