@@ -1,0 +1,130 @@
+// The columns of the synthetic station exports: which quantity each column
+// carries and how its heading reads, for every combined layout the tool knows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tornquil::make_export {
+
+// What a column holds. Channel quantities take the channel number from the
+// column; every quantity is produced by the weather model for each record.
+enum class Quantity : std::uint8_t {
+  kTime,
+  kAbsent,  // a sensor the simulated station never had: always "--"
+  kIndoorTemperature,
+  kIndoorHumidity,
+  kIndoorDewPoint,
+  kOutdoorTemperature,
+  kOutdoorHumidity,
+  kDewPoint,
+  kFeelsLike,
+  kVpd,
+  kWind,
+  kWindAverage,
+  kWindDirection,
+  kWindDirectionAverage,
+  kGust,
+  kMaxDailyGust,
+  kAbsPressure,
+  kRelPressure,
+  kSolar,
+  kUvi,
+  kRainRate,
+  kHourlyRain,
+  kEventRain,
+  kDailyRain,
+  kWeeklyRain,
+  kMonthlyRain,
+  kYearlyRain,
+  kPm25,
+  kPm10,
+  kCo2,
+  kChannelTemperature,
+  kChannelDewPoint,
+  kChannelHeatIndex,
+  kChannelHumidity,
+  kLeafWetness,
+  kThunderCount,
+  kThunderDistance,
+  kWh45Temperature,
+  kWh45Humidity,
+  kWh45Co2,
+  kWh45Pm25,
+  kWh45Pm10,
+  kWh45Pm1,
+  kWh45Pm4,
+  kSoilMoisture,
+  kLeak,
+  kPm25Channel,
+  kWn34Temperature,
+};
+
+// The unit named in parentheses at the end of a heading; its text depends on
+// the unit system the export is written in.
+enum class Unit : std::uint8_t {
+  kNone,
+  kTemperature,
+  kPercent,
+  kSpeed,
+  kDegree,
+  kPressure,
+  kRain,
+  kRainRate,
+  kSolar,
+  kMicrogram,
+  kPpm,
+  kDistance,
+  kKiloPascal,
+};
+
+enum class UnitSystem : std::uint8_t { kMetric, kImperial };
+
+struct Column {
+  Quantity quantity;
+  int channel;  // 1-based for channel quantities, 0 otherwise
+  std::string name;
+  Unit unit;
+};
+
+// The combined layouts (field count of main record + all-sensors record
+// without its time field), plus the older export with per-channel files.
+enum class LayoutId : std::uint8_t {
+  k123Vpd,
+  k123Wind,
+  k104Rel14,
+  k104Rel12,
+  k103,
+  k102,
+  k101,
+  k96,
+  k93,
+  k92,
+  k91,
+  k90,
+  kOld,
+};
+
+// Columns of the files of one export. For new exports `main` and `extras`
+// (the all-sensors file, time column first) are filled; for older exports
+// `main`, `sensor` (32 columns), `sensor1` (9), `channel` (5) and `soil` (2).
+struct ExportColumns {
+  std::vector<Column> main;
+  std::vector<Column> extras;
+  std::vector<Column> sensor;
+  std::vector<Column> sensor1;
+  std::vector<Column> channel;  // per-channel file; the channel number is set per file
+  std::vector<Column> soil;
+};
+
+ExportColumns BuildExportColumns(LayoutId layout);
+
+// The heading as the station writes it, e.g. "Wind(km/h)" or "UVI".
+std::string Heading(const Column& column, UnitSystem units);
+
+// The header line of a file: headings joined by ",", with the trailing
+// comma the station puts after the last one when `trailing_comma` is set.
+std::string HeaderLine(const std::vector<Column>& columns, UnitSystem units, bool trailing_comma);
+
+}  // namespace tornquil::make_export
