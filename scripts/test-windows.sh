@@ -13,6 +13,9 @@ export WINEPREFIX
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/tornquil-wine.XXXXXX")"
 # No display: keep Wine from asking for one (and from the Mono/Gecko dialogs).
 unset DISPLAY
+# The C locale gives the Windows build the same regional settings as Linux
+# (Wine maps it to English (United States)), so outputs of both builds compare.
+export LC_ALL=C
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 stop_wine() {
