@@ -9,8 +9,11 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${TORNQUIL_WINDOWS_BUILD_DIR:-$repo/build-windows}"
 
 export WINEDEBUG=-all
-export WINEPREFIX
-WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/tornquil-wine.XXXXXX")"
+# Everything Wine leaves behind (the prefix, the server's socket directory
+# that it makes under TMPDIR) goes into one directory removed at the end.
+wine_root="$(mktemp -d "${TMPDIR:-/tmp}/tornquil-wine.XXXXXX")"
+export WINEPREFIX="$wine_root/prefix" TMPDIR="$wine_root/tmp"
+mkdir -p "$TMPDIR"
 # No display: keep Wine from asking for one (and from the Mono/Gecko dialogs).
 unset DISPLAY
 # The C locale gives the Windows build the same regional settings as Linux
@@ -21,7 +24,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 stop_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
+  rm -rf "$wine_root"
 }
 trap stop_wine EXIT
 
