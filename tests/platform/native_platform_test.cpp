@@ -42,6 +42,17 @@ TEST(NativePlatform, FindsMatchingFilesButNoDirectories) {
   EXPECT_EQ(names, (std::vector<std::string>{"202305a.csv", "202306A.CSV"}));
 }
 
+TEST(NativePlatform, FindsHiddenFiles) {
+  TempDir dir;
+  // A leading dot hides a file on POSIX and, by default, under Wine.
+  dir.Write(".hidden.csv", "x");
+  dir.Write("plain.csv", "x");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::vector<std::string> names = platform->FindFiles(dir.path(), "*.CSV");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.csv", "plain.csv"}));
+}
+
 TEST(NativePlatform, FindsNothingInADirectoryThatDoesNotExist) {
   TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();
