@@ -140,14 +140,16 @@ TEST(Paths, DefaultNameIsTheStartTime) {
 TEST(RunStart, PrintsProgressLinesAndCreatesTheOutputDirectory) {
   TempDir dir;
   TestPlatform platform;
-  std::string output = dir.path() + "new/deeper/";
+  // The paths are written in the native style, as a user of this build would.
+  const char delimiter = platform.Paths().appended_delimiter;
+  std::string output = dir.path() + "new" + delimiter + "deeper" + delimiter;
   testing::RunResult result =
       RunInProcess({dir.path() + "in", output, "-wswin", "-csv", "-debug"}, platform);
   EXPECT_TRUE(dir.Exists("new/deeper"));
-  std::string expected =
-      CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
-            "gathering all files in " + dir.path() + "in/ and merge them to " + output,
-            "create CSV (with semicolon), create WSWin-CSV, Debug on", "copy all files together"});
+  std::string expected = CrLf(
+      {"", "Talvoren Tornquil v0.7Beta1", "",
+       "gathering all files in " + dir.path() + "in" + delimiter + " and merge them to " + output,
+       "create CSV (with semicolon), create WSWin-CSV, Debug on", "copy all files together"});
   EXPECT_EQ(result.console.substr(0, expected.size()), expected);
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the Windows test suite (built by scripts/build-windows.sh) under Wine
+# through CTest. A fresh Wine prefix keeps earlier runs from leaking in, and
+# one wineserver kept alive for the whole run spares every test the seconds
+# that Wine needs to start its helper processes.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${TORNQUIL_WINDOWS_BUILD_DIR:-$repo/build-windows}"
+
+export WINEDEBUG=-all
+# Everything Wine leaves behind (the prefix, the server's socket directory
+# that it makes under TMPDIR) goes into one directory removed at the end.
+wine_root="$(mktemp -d "${TMPDIR:-/tmp}/tornquil-wine.XXXXXX")"
+export WINEPREFIX="$wine_root/prefix" TMPDIR="$wine_root/tmp"
+mkdir -p "$TMPDIR"
+# No display: keep Wine from asking for one (and from the Mono/Gecko dialogs).
+unset DISPLAY
+# The C locale gives the Windows build the same regional settings as Linux
+# (Wine maps it to English (United States)), so outputs of both builds compare.
+export LC_ALL=C
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -rf "$wine_root"
+}
+trap stop_wine EXIT
+
+started=$SECONDS
+# Build the prefix and wait until every process of that first start is gone,
+# then keep one server running until the trap stops it.
+wineboot --init >/dev/null 2>&1
+wineserver -w
+wineserver -p
+# Start Wine's own services now, with nothing of ours as their standard
+# streams: started by the first test instead, they would inherit its output
+# pipe and CTest would wait for them until its timeout.
+wineboot >/dev/null 2>&1 </dev/null
+echo "Wine prefix ready in $((SECONDS - started)) s"
+
+started=$SECONDS
+(cd "$build_dir" && ctest --output-on-failure "$@")
+echo "Windows tests took $((SECONDS - started)) s"

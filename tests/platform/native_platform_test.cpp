@@ -1,0 +1,192 @@
+// The native platform layer of whichever system the tests were built for, on
+// real files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::TempDir;
+
+std::string ReadAll(File& file) {
+  std::string bytes;
+  char buffer[7];  // small, so that a file takes several reads
+  for (;;) {
+    std::size_t got = 0;
+    if (file.Read(buffer, sizeof buffer, &got) != 0 || got == 0) return bytes;
+    bytes.append(buffer, got);
+  }
+}
+
+TEST(NativePlatform, FindsMatchingFilesButNoDirectories) {
+  TempDir dir;
+  for (const char* name :
+       {"202306A.CSV", "202305a.csv", "20230.CSV", "202308C.CSVX", "x202309.CSV", "202310D.txt"}) {
+    dir.Write(name, "x");
+  }
+  dir.Write("202307B.CSV/inside.csv", "x");  // a directory whose name matches
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::vector<std::string> names = platform->FindFiles(dir.path(), "2??????.CSV");
+  std::sort(names.begin(), names.end());
+  // "20230.CSV" would match a search that lets '?' match nothing before the
+  // dot; both builds take only names of the pattern's length.
+  EXPECT_EQ(names, (std::vector<std::string>{"202305a.csv", "202306A.CSV"}));
+}
+
+TEST(NativePlatform, FindsHiddenFiles) {
+  TempDir dir;
+  // A leading dot hides a file on POSIX and, by default, under Wine.
+  dir.Write(".hidden.csv", "x");
+  dir.Write("plain.csv", "x");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::vector<std::string> names = platform->FindFiles(dir.path(), "*.CSV");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.csv", "plain.csv"}));
+}
+
+TEST(NativePlatform, FindsNothingInADirectoryThatDoesNotExist) {
+  TempDir dir;
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const char delimiter = platform->Paths().appended_delimiter;
+  EXPECT_TRUE(platform->FindFiles(dir.path() + "missing" + delimiter, "*").empty());
+}
+
+TEST(NativePlatform, FileExistsOnlyForFiles) {
+  TempDir dir;
+  dir.Write("sub/file.csv", "x");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  EXPECT_TRUE(platform->FileExists(dir.path() + "sub/file.csv"));
+  EXPECT_FALSE(platform->FileExists(dir.path() + "sub"));
+  EXPECT_FALSE(platform->FileExists(dir.path() + "sub/other.csv"));
+}
+
+TEST(NativePlatform, CreatesDirectoriesWithTheirMissingParents) {
+  TempDir dir;
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const char delimiter = platform->Paths().appended_delimiter;
+  std::vector<std::string> relative = {std::string("a") + delimiter + "b" + delimiter + "c",
+                                       std::string("d") + delimiter + "e" + delimiter};
+#ifdef _WIN32
+  // Windows takes "/" as a delimiter as well, also mixed with "\".
+  relative.push_back("f/g\\h/");
+#endif
+  for (const std::string& path : relative) {
+    platform->CreateDirectories(dir.path() + path);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + path)) << path;
+  }
+  // An existing directory is left as it is.
+  platform->CreateDirectories(dir.path() + relative[0]);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + relative[0]));
+}
+
+TEST(NativePlatform, FilesKeepEveryByteWrittenAndAreEmptiedWhenCreatedAgain) {
+  TempDir dir;
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const std::string path = dir.path() + "bytes.csv";
+  const std::string bytes("a;b\r\nc\nd\re\x1a\0\xff\xe4 end", 20);
+  std::unique_ptr<File> file;
+  ASSERT_EQ(platform->CreateForWriting(path, &file), 0);
+  EXPECT_EQ(file->Write(bytes), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(dir.Read("bytes.csv"), bytes);
+
+  ASSERT_EQ(platform->OpenForReading(path, &file), 0);
+  EXPECT_EQ(ReadAll(*file), bytes);
+  EXPECT_EQ(file->Close(), 0);
+
+  ASSERT_EQ(platform->CreateForWriting(path, &file), 0);
+  EXPECT_EQ(file->Write("new\r\n"), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(dir.Read("bytes.csv"), "new\r\n");
+}
+
+TEST(NativePlatform, FailuresAreReportedAsNonZeroErrorsWithADescription) {
+  TempDir dir;
+  dir.Write("sub/file.csv", "x");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::unique_ptr<File> file;
+  int missing = platform->OpenForReading(dir.path() + "missing.csv", &file);
+  EXPECT_NE(missing, 0);
+  EXPECT_EQ(file, nullptr);
+  EXPECT_NE(platform->OpenForReading(dir.path() + "sub", &file), 0);
+  EXPECT_NE(platform->CreateForWriting(dir.path() + "nowhere/x/new.csv", &file), 0);
+  EXPECT_EQ(file, nullptr);
+
+  std::string description = platform->DescribeError(missing);
+  EXPECT_FALSE(description.empty());
+  EXPECT_EQ(description.find_first_of("\r\n"), std::string::npos) << description;
+
+  // Writing to a file opened for reading fails and says so.
+  ASSERT_EQ(platform->OpenForReading(dir.path() + "sub/file.csv", &file), 0);
+  EXPECT_NE(file->Write("y"), 0);
+  EXPECT_EQ(file->Close(), 0);
+}
+
+TEST(NativePlatform, WritingToAFullDeviceReportsTheError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a device that is always full (/dev/full), which Windows does not have";
+#else
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::unique_ptr<File> file;
+  ASSERT_EQ(platform->CreateForWriting("/dev/full", &file), 0);
+  EXPECT_EQ(file->Write("x"), 28);  // ENOSPC
+  EXPECT_EQ(platform->DescribeError(28), "No space left on device");
+#endif
+}
+
+TEST(NativePlatform, UsesTheDelimitersOfItsSystem) {
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  PathStyle style = platform->Paths();
+#ifdef _WIN32
+  EXPECT_EQ(style.appended_delimiter, '\\');
+  EXPECT_EQ(style.splits_path, "\\/:");
+#else
+  EXPECT_EQ(style.appended_delimiter, '/');
+  EXPECT_EQ(style.splits_path, "/");
+#endif
+}
+
+TEST(NativePlatform, PosixHasNoRegionalSettings) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows reads the user's regional settings";
+#else
+  RegionalSettings settings = MakeNativePlatform()->ReadRegionalSettings();
+  EXPECT_TRUE(settings.has_group_separator);
+  EXPECT_EQ(settings.group_separator, ',');
+  EXPECT_EQ(settings.time_separator, ':');
+  EXPECT_EQ(settings.morning_designator, "AM");
+  EXPECT_EQ(settings.afternoon_designator, "PM");
+#endif
+}
+
+// Local time minus UTC, in whole minutes, as the bias should state it.
+int MinutesAheadOfUtc(const DateTime& local, std::chrono::system_clock::time_point utc) {
+  using namespace std::chrono;
+  sys_days day = year{local.year} / month{static_cast<unsigned>(local.month)} /
+                 static_cast<unsigned>(local.day);
+  sys_time<milliseconds> local_as_utc = day + hours{local.hour} + minutes{local.minute} +
+                                        seconds{local.second} + milliseconds{local.millisecond};
+  milliseconds ahead = local_as_utc - time_point_cast<milliseconds>(utc);
+  return static_cast<int>(round<minutes>(ahead).count());
+}
+
+TEST(NativePlatform, BiasIsTheDifferenceBetweenUtcAndTheLocalClock) {
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::chrono::system_clock::time_point utc = std::chrono::system_clock::now();
+  DateTime local = platform->LocalNow();
+  int bias = platform->TimeZoneBiasMinutes();
+  EXPECT_EQ(MinutesAheadOfUtc(local, utc), -bias);
+  EXPECT_EQ(platform->TimeZoneBiasMinutes(), bias);
+}
+
+}  // namespace
+}  // namespace tornquil
