@@ -1,0 +1,137 @@
+// Whole runs on older exports: per-channel CH and SM files instead of
+// all-sensors files, with and without Sensor- files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::TempDir;
+
+// `count` empty fields joined by commas.
+std::string EmptyFields(int count) {
+  return std::string(count - 1, ',');
+}
+
+// The all-sensors part of a rebuilt record (without its time field): eight
+// temperature channels, the eight Sensor1 fields and the 31 Sensor fields.
+std::string RebuiltExtra(const std::string& channel1, const std::string& soil1) {
+  std::string extra = "," + channel1;
+  for (int channel = 2; channel <= 8; ++channel) extra += "," + EmptyFields(4);
+  extra += "," + EmptyFields(8);
+  extra += "," + std::string(7, ',') + soil1 + std::string(23, ',');
+  return extra;
+}
+
+TEST(OlderExport, ChannelFilesAreMergedIntoTheCombinedRecords) {
+  TempDir dir;
+  dir.Write("in/201804A.CSV",
+            "Time,Indoor Temperature(\xE2\x84\x83),\r\n2018/4/14 10:00,21.0\r\n"
+            "2018/4/14 10:05,21.1\r\n2018/4/14 10:10,21.2\r\n");
+  dir.Write("in/2018CH1A.CSV",
+            "Time,Temperature(\xE2\x84\x83),Dewpoint(\xE2\x84\x83),HeatIndex(\xE2\x84\x83),"
+            "Humidity(%)\r\n2018/4/14 10:05,5.0,1.0,5.0,70\r\n2018/4/14 10:10,5.1,1.1,5.1,71\r\n");
+  dir.Write("in/2018SM1A.CSV",
+            "Time,Soil Moisture(%)\r\n2018/4/14 10:00,40\r\n2018/4/14 10:10,41\r\n");
+  std::string in = dir.path() + "in/";
+  std::string out = dir.path() + "out/";
+
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({in, out + "all.csv", "-debug"}, platform);
+  EXPECT_EQ(result.exit_code, 0);
+
+  std::string collected;
+  auto report = [&](const std::string& counts, const std::string& target) {
+    collected += CrLf({"r/w " + counts + " to " + out + target});
+  };
+  report("4/3 lines with 0 errors in 1 files", "default.csv");
+  report("0/0 lines with 0 errors in 0 files", "allsensors.csv");
+  report("0/0 lines with 0 errors in 0 files", "Sensor.csv");
+  report("0/0 lines with 0 errors in 0 files", "Sensor1.csv");
+  report("3/2 lines with 0 errors in 1 files", "tempsensor1.csv");
+  report("3/2 lines with 0 errors in 1 files", "soilsensor1.csv");
+  for (char n = '2'; n <= '8'; ++n) {
+    report("0/0 lines with 0 errors in 0 files", std::string("tempsensor") + n + ".csv");
+    report("0/0 lines with 0 errors in 0 files", std::string("soilsensor") + n + ".csv");
+  }
+  collected += CrLf(
+      {"merging all files", "Wrote 4 lines with 83 fields to " + out + "all.csv with 0 errors."});
+  ASSERT_GE(result.console.size(), collected.size());
+  EXPECT_EQ(result.console.substr(result.console.size() - collected.size()), collected);
+
+  std::string output = dir.Read("out/all.csv");
+  std::string records = output.substr(output.find("\r\n") + 2);
+  EXPECT_EQ(records, CrLf({"2018/4/14 10:00,21.0" + RebuiltExtra(EmptyFields(4), "40"),
+                           "2018/4/14 10:05,21.1" + RebuiltExtra("5.0,1.0,5.0,70", ""),
+                           "2018/4/14 10:10,21.2" + RebuiltExtra("5.1,1.1,5.1,71", "41")}));
+
+  std::string allsensors = dir.Read("out/allsensors.csv");
+  std::string header = allsensors.substr(0, allsensors.find("\r\n"));
+  EXPECT_EQ(header.substr(0, header.find(",CH2 ")),
+            "Time,Temperature(\xE2\x84\x83),Dewpoint(\xE2\x84\x83),HeatIndex(\xE2\x84\x83),"
+            "Humidity(%)");
+  EXPECT_NE(header.find(",CH8 temperature,CH8 dew point,CH8 Heatindex,CH8 Humidity,CH1 WN35 (%),"),
+            std::string::npos);
+}
+
+TEST(OlderExport, SensorFilesSkipTheSoilMerge) {
+  TempDir dir;
+  dir.Write("in/201804A.CSV", "Time,a,\r\n2018/4/14 10:00,1\r\n");
+  std::string sensor_header = "Time";
+  std::string sensor_values;
+  for (int field = 2; field <= 32; ++field) {
+    sensor_header += ",s" + std::to_string(field);
+    sensor_values += "," + std::to_string(field);
+  }
+  dir.Write("in/201804Sensor-A.CSV",
+            sensor_header + ",\r\n2018/4/14 10:00" + sensor_values + "\r\n");
+  dir.Write("in/2018SM1A.CSV", "Time,Soil Moisture(%)\r\n2018/4/14 10:00,99\r\n");
+  std::string out = dir.path() + "out/";
+
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.path() + "in/", out + "all.csv"}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  // The Sensor file's own values follow the channels and the empty Sensor1 fields.
+  std::string output = dir.Read("out/all.csv");
+  std::string records = output.substr(output.find("\r\n") + 2);
+  EXPECT_EQ(records,
+            CrLf({"2018/4/14 10:00,1," + EmptyFields(32) + "," + EmptyFields(8) + sensor_values}));
+  EXPECT_EQ(dir.Read("out/Sensor.csv"), CrLf({sensor_header, "2018/4/14 10:00" + sensor_values}));
+}
+
+// The older files of the real exports, without their newer all-sensors
+// files, convert as an older export.
+TEST(OlderExport, RealOlderExportConverts) {
+  std::string real = testing::RealFixturesDirectory();
+  if (real.empty()) GTEST_SKIP() << "no real exports beside the repository";
+  std::filesystem::path source = std::filesystem::path(real) / "jeamy-ecowitt-nextjs15" / "DNT";
+  if (!std::filesystem::is_directory(source)) GTEST_SKIP() << "no older real export";
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() + "in");
+  int copied = 0;
+  for (const auto& file : std::filesystem::directory_iterator(source)) {
+    std::string name = file.path().filename().string();
+    if (name.find("Allsensors") != std::string::npos || name.rfind("2022", 0) == 0) continue;
+    std::filesystem::copy_file(file.path(), dir.path() + "in/" + name);
+    ++copied;
+  }
+  ASSERT_GE(copied, 4);
+  std::string out = dir.path() + "out/";
+  testing::RunResult result =
+      testing::RunExecutable({dir.path() + "in/", out + "combined.csv", "-wswin"});
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_NE(result.console.find("\r\nWrote "), std::string::npos) << result.console;
+  EXPECT_TRUE(dir.Exists("out/combined.csv"));
+  EXPECT_TRUE(dir.Exists("out/allsensors.csv"));
+  EXPECT_NE(result.console.find("\r\nWSWin-File " + out + "EXP04_18.csv with "), std::string::npos)
+      << result.console;
+}
+
+}  // namespace
+}  // namespace tornquil
