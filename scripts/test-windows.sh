@@ -41,5 +41,9 @@ wineboot >/dev/null 2>&1 </dev/null
 echo "Wine prefix ready in $((SECONDS - started)) s"
 
 started=$SECONDS
-(cd "$build_dir" && ctest --output-on-failure "$@")
+status=0
+(cd "$build_dir" && ctest --output-on-failure "$@") || status=$?
 echo "Windows tests took $((SECONDS - started)) s"
+# The same conversions with both builds must give the same bytes.
+"$repo/scripts/compare-builds.sh" || status=$?
+exit $status

@@ -344,6 +344,9 @@ TEST(CollectExportFiles, AHeaderAloneRewritesTheTarget) {
 }
 
 TEST(CollectExportFiles, MixedCaseNamesInAnyDirectoryOrderCollectTheSameBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in letter case cannot coexist on a Windows file system";
+#endif
   for (ScriptedPlatform::Listing listing : kListings) {
     Harness h;
     h.platform.listing = listing;

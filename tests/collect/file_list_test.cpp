@@ -95,6 +95,9 @@ TEST(ListMatchingFiles, SortedCaseInsensitivelyWhateverTheDirectoryOrder) {
 }
 
 TEST(ListMatchingFiles, OfNamesEqualButForCaseKeepsTheFirstByBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in letter case cannot coexist on a Windows file system";
+#endif
   TempDir dir;
   dir.Write("202306a.csv", "lower");
   dir.Write("202306A.CSV", "upper");

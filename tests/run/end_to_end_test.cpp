@@ -43,8 +43,8 @@ std::string CombinedHeader() {
 TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
   TempDir dir;
   WriteTwoMonths(dir);
-  std::string in = dir.path() + "in/";
-  std::string out = dir.path() + "out/";
+  std::string in = dir.Subdirectory("in");
+  std::string out = dir.Subdirectory("out");
   std::string expected_console = CrLf(
       {"", "Talvoren Tornquil v0.7Beta1", "",
        "gathering all files in " + in + " and merge them to " + out, "create CSV, create WSWin-CSV",
@@ -81,7 +81,7 @@ TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
 
 TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwo) {
   TempDir dir;
-  std::string out = dir.path() + "out/";
+  std::string out = dir.Subdirectory("out");
   testing::TestPlatform platform;
   testing::RunResult result = testing::RunInProcess({dir.path() + "nothing-here", out}, platform);
   EXPECT_EQ(result.exit_code, 2);
@@ -112,7 +112,7 @@ TEST(EndToEnd, RealExportsConvert) {
     if (!has_export) continue;
     TempDir dir;
     std::string in = (entry.path() / "").string();
-    std::string out = dir.path() + "out/";
+    std::string out = dir.Subdirectory("out");
     testing::RunResult result = testing::RunExecutable({in, out + "combined.csv", "-wswin"});
     if (!has_main) {
       EXPECT_EQ(result.exit_code, 2) << in;

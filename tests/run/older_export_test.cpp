@@ -38,8 +38,8 @@ TEST(OlderExport, ChannelFilesAreMergedIntoTheCombinedRecords) {
             "Humidity(%)\r\n2018/4/14 10:05,5.0,1.0,5.0,70\r\n2018/4/14 10:10,5.1,1.1,5.1,71\r\n");
   dir.Write("in/2018SM1A.CSV",
             "Time,Soil Moisture(%)\r\n2018/4/14 10:00,40\r\n2018/4/14 10:10,41\r\n");
-  std::string in = dir.path() + "in/";
-  std::string out = dir.path() + "out/";
+  std::string in = dir.Subdirectory("in");
+  std::string out = dir.Subdirectory("out");
 
   testing::TestPlatform platform;
   testing::RunResult result = testing::RunInProcess({in, out + "all.csv", "-debug"}, platform);
@@ -91,11 +91,11 @@ TEST(OlderExport, SensorFilesSkipTheSoilMerge) {
   dir.Write("in/201804Sensor-A.CSV",
             sensor_header + ",\r\n2018/4/14 10:00" + sensor_values + "\r\n");
   dir.Write("in/2018SM1A.CSV", "Time,Soil Moisture(%)\r\n2018/4/14 10:00,99\r\n");
-  std::string out = dir.path() + "out/";
+  std::string out = dir.Subdirectory("out");
 
   testing::TestPlatform platform;
   testing::RunResult result =
-      testing::RunInProcess({dir.path() + "in/", out + "all.csv"}, platform);
+      testing::RunInProcess({dir.Subdirectory("in"), out + "all.csv"}, platform);
   EXPECT_EQ(result.exit_code, 0) << result.console;
   // The Sensor file's own values follow the channels and the empty Sensor1 fields.
   std::string output = dir.Read("out/all.csv");
@@ -122,9 +122,9 @@ TEST(OlderExport, RealOlderExportConverts) {
     ++copied;
   }
   ASSERT_GE(copied, 4);
-  std::string out = dir.path() + "out/";
+  std::string out = dir.Subdirectory("out");
   testing::RunResult result =
-      testing::RunExecutable({dir.path() + "in/", out + "combined.csv", "-wswin"});
+      testing::RunExecutable({dir.Subdirectory("in"), out + "combined.csv", "-wswin"});
   EXPECT_EQ(result.exit_code, 0) << result.console;
   EXPECT_NE(result.console.find("\r\nWrote "), std::string::npos) << result.console;
   EXPECT_TRUE(dir.Exists("out/combined.csv"));

@@ -26,6 +26,10 @@ std::string TempDir::path() const {
   return (root_ / "").string();
 }
 
+std::string TempDir::Subdirectory(const std::string& name) const {
+  return path() + name + MakeNativePlatform()->Paths().appended_delimiter;
+}
+
 void TempDir::Write(const std::string& name, std::string_view bytes) const {
   std::filesystem::path file = root_ / name;
   std::filesystem::create_directories(file.parent_path());

@@ -110,6 +110,9 @@ class TempDir {
 
   // The directory with a trailing delimiter, ready to have names appended.
   std::string path() const;
+  // path() + name + the platform's own delimiter: a directory argument as a
+  // user of this platform would write it.
+  std::string Subdirectory(const std::string& name) const;
   // Writes `bytes` to `name` (below the directory; parents are created).
   void Write(const std::string& name, std::string_view bytes) const;
   // The bytes of `name`, or "<missing>" when there is no such file.

@@ -306,7 +306,8 @@ TEST(GenerateExports, ReportsADirectoryThatCannotHoldFiles) {
   ExportTotals totals;
   std::string error;
   EXPECT_FALSE(GenerateExports(options, &totals, &error));
-  EXPECT_EQ(error, "cannot create " + dir.path() + "file/below/202405A.CSV");
+  EXPECT_EQ(error, "cannot create " +
+                       (std::filesystem::path(dir.path() + "file/below") / "202405A.CSV").string());
 }
 
 }  // namespace
