@@ -323,7 +323,11 @@ void NextReading(const StationClock& clock, WeatherModel& model, Reading* readin
   SetChannel(r, 1, r.outdoor_temperature + r.solar / 60, r.outdoor_humidity + 8, model);
   SetChannel(r, 2, (r.outdoor_temperature + r.indoor_temperature) / 2,
              (r.outdoor_humidity + r.indoor_humidity) / 2, model);
-  SetChannel(r, 3, 110 + season * 30 / 1000 + Jitter(model, 1), 68 + Jitter(model, 1), model);
+  // Drawn one statement each: the order in which a call's arguments are
+  // evaluated differs between compilers, and the files must not.
+  const std::int64_t channel4_temperature = 110 + season * 30 / 1000 + Jitter(model, 1);
+  const std::int64_t channel4_humidity = 68 + Jitter(model, 1);
+  SetChannel(r, 3, channel4_temperature, channel4_humidity, model);
   for (int i = kTemperatureChannels; i < 8; ++i) SetChannel(r, i, 0, 0, model);
 
   for (int i = 0; i < 8; ++i) {
