@@ -14,7 +14,22 @@ namespace {
 
 std::string Quote(const std::string& arg) {
 #ifdef _WIN32
-  return "\"" + arg + "\"";
+  // The C runtime's argument rules: backslashes are literal unless they stand
+  // before a quote, so those (and the ones before the closing quote, as in a
+  // directory argument ending in a backslash) are doubled.
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
 #else
   std::string quoted = "'";
   for (char c : arg) {
