@@ -90,6 +90,56 @@ TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwo) {
   EXPECT_EQ(tail, "Cannot open file " + out + "default.csv!\a\r\n");
 }
 
+TEST(EndToEnd, SpreadsheetFormWithoutMarkersAndDebugLines) {
+  TempDir dir;
+  std::string main_header = std::string("Time,Temp(") + kCelsius + "),Wind(km/h),\r\n";
+  dir.Write("in/202401A.CSV", main_header +
+                                  "2024/1/31 23:50,21.5,--\r\n2024/1/31 23:50,21.6,1.0\r\n"
+                                  "2024/1/31 23:55,21.4,---.-\r\n");
+  dir.Write("in/202402A.CSV", main_header + "2024/2/1 0:00,20.0,2.5\r\n");
+  dir.Write("in/202401Allsensors_A.CSV",
+            std::string("Time,CH1 Temperature(") + kCelsius +
+                "),\r\n2024/1/31 23:50,5.1\r\n2024/1/31 23:52,5.0\r\n2024/1/31 23:55,4.9\r\n");
+  std::string in = dir.Subdirectory("in");
+  std::string out = dir.Subdirectory("out");
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({in, out + "x.csv", "-CSV", "-empty", "-Debug"}, platform);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(
+      result.console,
+      CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+            "gathering all files in " + in + " and merge them to " + out,
+            "create CSV (with semicolon), empty \"--\" fields, Debug on", "copy all files together",
+            "202401A.CSV line 3 has same time as predecessor: 2024/1/31 23:50; ignored",
+            "r/w 6/3 lines with 1 errors in 2 files to " + out + "default.csv",
+            "r/w 4/3 lines with 0 errors in 1 files to " + out + "allsensors.csv",
+            "merging all files", "4 *2024/2/1 0:00;* --> **",
+            "Wrote 4 lines with 4 fields to " + out + "x.csv with 1 errors."}));
+  EXPECT_EQ(
+      dir.Read("out/x.csv"),
+      CrLf({std::string("Time;Temp(") + kCelsius + ");Wind(km/h);CH1 Temperature(" + kCelsius + ")",
+            "2024/1/31 23:50;21,5;;5,1", "2024/1/31 23:55;21,4;;4,9", "2024/2/1 0:00;20,0;2,5"}));
+}
+
+// A default.csv without a single line gives no header to build the output
+// from: the run says so and ends with 2 instead of reporting a file it never
+// wrote.
+TEST(EndToEnd, DefaultCsvWithoutAnyLineEndsWithExitTwo) {
+  TempDir dir;
+  dir.Write("out/default.csv", "");
+  std::string out = dir.Subdirectory("out");
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), out + "x.csv", "-wswin"}, platform);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_TRUE(result.console.ends_with(
+      CrLf({"merging all files", "No line in file " + out + "default.csv - nothing written!\a"})))
+      << result.console;
+  EXPECT_FALSE(dir.Exists("out/x.csv"));
+  EXPECT_FALSE(dir.Exists("out/240615175003-WSWinImport.csv"));
+}
+
 bool IsMainExportName(const std::string& name) {
   return name.size() == 11 && name[0] == '2' && name.compare(7, 4, ".CSV") == 0 &&
          name.find_first_not_of("0123456789", 0) >= 6;
