@@ -81,12 +81,12 @@ Status MergeAndReport(RunContext& context) {
   if (context.platform.OpenForReading(default_csv, &file) != 0) {
     return CannotOpen(context, default_csv, 2);
   }
-  if (context.progress != nullptr) {
-    context.progress->BeginPhase("merge", 0, context.platform.FileSizeBytes(default_csv));
-    file = context.progress->CountBytes(std::move(file));
-  }
+  if (context.progress != nullptr) file = context.progress->CountBytes(std::move(file));
   files.main_reader = LineReader(std::move(file));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "merging all files"));
+  if (context.progress != nullptr) {
+    context.progress->BeginPhase("merge", 0, context.platform.FileSizeBytes(default_csv));
+  }
 
   std::string allsensors_csv = paths.output_directory + "allsensors.csv";
   if (context.platform.OpenForReading(allsensors_csv, &file) == 0) {
