@@ -7,6 +7,7 @@
 
 #include "collect/file_list.h"
 #include "merge/recode.h"
+#include "run/progress.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
 #include "text/text_search.h"
@@ -172,6 +173,10 @@ Status CollectFile(Collection& collection, const std::string& directory, const s
   std::string path = directory + name;
   std::unique_ptr<File> handle;
   if (context.platform.OpenForReading(path, &handle) != 0) return CannotOpen(context, path, 2);
+  if (context.progress != nullptr) {
+    context.progress->BeginFile();
+    handle = context.progress->CountBytes(std::move(handle));
+  }
   LineReader reader(std::move(handle));
 
   // The per-channel files of older exports are told by their names.
@@ -181,10 +186,30 @@ Status CollectFile(Collection& collection, const std::string& directory, const s
     std::string_view line = reader.ReadLine();
     if (int error = reader.error()) return IoFailure(context, path, error);
     TORNQUIL_RETURN_IF_ENDED(CollectLine(collection, file, line));
+    if (context.progress != nullptr) context.progress->LineDone();
   }
   if (int error = reader.error()) return IoFailure(context, path, error);
   if (int error = reader.Close()) return IoFailure(context, path, error);
   return Status::Continue();
+}
+
+// The phase is named after the target's bare name; its bytes are those of all
+// the files it lists (unknown when one size is).
+void ShowCollectionPhase(RunContext& context, const std::string& directory,
+                         const std::vector<std::string>& names, const std::string& target) {
+  std::int64_t bytes = 0;
+  for (const std::string& name : names) {
+    std::int64_t size = context.platform.FileSizeBytes(directory + name);
+    if (size < 0) {
+      bytes = -1;
+      break;
+    }
+    bytes += size;
+  }
+  std::string_view bare_name = target;
+  bare_name.remove_prefix(SplitPattern(target, context.platform.Paths()).directory.size());
+  context.progress->BeginPhase("collect " + std::string(bare_name), static_cast<int>(names.size()),
+                               bytes);
 }
 
 }  // namespace
@@ -194,6 +219,7 @@ Status CollectExportFiles(RunContext& context, std::string_view pattern,
   std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
   std::vector<std::string> names = ListMatchingFiles(context.platform, pattern);
 
+  if (context.progress != nullptr) ShowCollectionPhase(context, directory, names, target);
   Collection collection(context, target);
   for (const std::string& name : names) {
     TORNQUIL_RETURN_IF_ENDED(CollectFile(collection, directory, name));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "collect/channel_join.h"
+#include "run/progress.h"
 #include "text/text_search.h"
 
 namespace tornquil {
@@ -100,6 +101,7 @@ Status MergeSoilChannels(RunContext& context, const std::string& work_directory)
     if (int error = WriteTextLine(sensor1, sensor1_line)) {
       return IoFailure(context, sensor1_path, error);
     }
+    if (context.progress != nullptr) context.progress->LineDone();
   }
   TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
 

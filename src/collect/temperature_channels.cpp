@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "collect/channel_join.h"
+#include "run/progress.h"
 #include "text/text_search.h"
 
 namespace tornquil {
@@ -126,6 +127,7 @@ Status MergeTemperatureChannels(RunContext& context, const std::string& work_dir
     if (context.options.empty) EmptyDashFields(line, separator);
     TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
     if (int error = WriteTextLine(output, line)) return IoFailure(context, output_path, error);
+    if (context.progress != nullptr) context.progress->LineDone();
   }
   TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
 

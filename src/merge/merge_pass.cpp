@@ -4,6 +4,7 @@
 
 #include "collect/file_list.h"
 #include "merge/recode.h"
+#include "run/progress.h"
 #include "text/field_split.h"
 #include "text/numbers.h"
 #include "text/timestamp_key.h"
@@ -157,6 +158,7 @@ Status MergePass(RunContext& context, MergeTotals* totals) {
     } else {
       TORNQUIL_RETURN_IF_ENDED(RecordStep(context, line, state, *totals));
     }
+    if (context.progress != nullptr) context.progress->LineDone();
   }
   if (main_reader.error() != 0)
     return IoFailure(context, DefaultCsvPath(context), main_reader.error());

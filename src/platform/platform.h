@@ -78,6 +78,20 @@ class Platform {
   // call (daylight saving included); 0 when the platform cannot tell.
   virtual int TimeZoneBiasMinutes() = 0;
   virtual PathStyle Paths() = 0;
+
+  // The progress line of long runs. Standard error when it is a terminal,
+  // null otherwise, so that a run whose standard error goes to a file or a
+  // pipe shows no progress at all. Test doubles keep the null default.
+  virtual std::unique_ptr<File> MakeProgressOutput() { return nullptr; }
+  // Milliseconds of a clock that never goes back (its start is arbitrary),
+  // for pacing the progress line; 0 where there is none.
+  virtual std::int64_t MonotonicMilliseconds() { return 0; }
+  // Size of a file in bytes, -1 when it cannot be told; only the progress
+  // line's percentage depends on it.
+  virtual std::int64_t FileSizeBytes(const std::string& path) {
+    (void)path;
+    return -1;
+  }
 };
 
 // The platform Tornquil was built for, and its standard output.

@@ -152,6 +152,23 @@ class PosixPlatform : public Platform {
 
   PathStyle Paths() override { return kPosixPaths; }
 
+  std::unique_ptr<File> MakeProgressOutput() override {
+    if (::isatty(STDERR_FILENO) != 1) return nullptr;
+    return std::make_unique<PosixFile>(STDERR_FILENO, false);
+  }
+
+  std::int64_t MonotonicMilliseconds() override {
+    timespec now;
+    if (::clock_gettime(CLOCK_MONOTONIC, &now) != 0) return 0;
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  }
+
+  std::int64_t FileSizeBytes(const std::string& path) override {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+  }
+
  private:
   time_t cached_second_ = -1;
   int cached_bias_ = 0;

@@ -6,6 +6,7 @@
 #include "collect/soil_channels.h"
 #include "collect/temperature_channels.h"
 #include "merge/merge_pass.h"
+#include "run/progress.h"
 #include "run/run_context.h"
 #include "run/usage.h"
 
@@ -57,6 +58,7 @@ Status CollectAll(RunContext& context) {
     TORNQUIL_RETURN_IF_ENDED(Collect(context, std::string("2???SM") + n + "?.CSV",
                                      std::string("soilsensor") + n + ".csv"));
   }
+  if (context.progress != nullptr) context.progress->BeginPhase("rebuild allsensors.csv", 0, -1);
   if (!context.platform.FileExists(work + "Sensor.csv")) {
     TORNQUIL_RETURN_IF_ENDED(MergeSoilChannels(context, work));
   }
@@ -79,8 +81,12 @@ Status MergeAndReport(RunContext& context) {
   if (context.platform.OpenForReading(default_csv, &file) != 0) {
     return CannotOpen(context, default_csv, 2);
   }
+  if (context.progress != nullptr) file = context.progress->CountBytes(std::move(file));
   files.main_reader = LineReader(std::move(file));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "merging all files"));
+  if (context.progress != nullptr) {
+    context.progress->BeginPhase("merge", 0, context.platform.FileSizeBytes(default_csv));
+  }
 
   std::string allsensors_csv = paths.output_directory + "allsensors.csv";
   if (context.platform.OpenForReading(allsensors_csv, &file) == 0) {
@@ -145,8 +151,15 @@ Status Run(RunContext& context, const std::vector<std::string>& args) {
 }  // namespace
 
 int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console) {
+  // Declared before the context: the files it counts the bytes of close first.
+  std::unique_ptr<Progress> progress;
+  if (std::unique_ptr<File> output = platform.MakeProgressOutput()) {
+    progress = std::make_unique<Progress>(std::move(output), platform);
+  }
   RunContext context(platform, console);
+  context.progress = progress.get();
   Status status = Run(context, args);
+  if (progress != nullptr) progress->Clear();
   return status.ok() ? 0 : status.exit_code();
 }
 

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "run/progress.h"
+
 namespace tornquil {
 
 Status Say(RunContext& context, std::string_view line) {
+  // The progress line shares the terminal: it goes before the console line does.
+  if (context.progress != nullptr) context.progress->Clear();
   std::string text(line);
   text += "\r\n";
   if (int error = context.console.Write(text)) return CloseFilesAndExit(context, error);
@@ -36,6 +40,7 @@ Status IoFailure(RunContext& context, std::string_view path, int error) {
                      ")";
   // The console may be what failed; the run ends with `error` either way.
   std::string text = line + "\r\n";
+  if (context.progress != nullptr) context.progress->Clear();
   (void)context.console.Write(text);
   return CloseFilesAndExit(context, error);
 }

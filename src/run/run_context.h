@@ -17,6 +17,8 @@
 
 namespace tornquil {
 
+class Progress;
+
 // The files of the merge pass. They stay open from their opening to the end
 // of the run, so that a fatal error anywhere can close them.
 struct MergeFiles {
@@ -37,6 +39,7 @@ struct RunContext {
   DateTime start_time;
   std::string wswin_file_name;  // set from the first record's month, or when the file is created
   MergeFiles files;
+  Progress* progress = nullptr;  // the progress line; null when standard error is no terminal
 };
 
 // Writes one console line (CR LF added). A console that cannot be written to
