@@ -202,6 +202,30 @@ class Win32Platform : public Platform {
 
   PathStyle Paths() override { return kWindowsPaths; }
 
+  std::unique_ptr<File> MakeProgressOutput() override {
+    // Only a console has a mode; a file or a pipe gets no progress line.
+    HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (error_output == INVALID_HANDLE_VALUE || error_output == nullptr ||
+        !::GetConsoleMode(error_output, &mode)) {
+      return nullptr;
+    }
+    return std::make_unique<Win32File>(error_output, false);
+  }
+
+  std::int64_t MonotonicMilliseconds() override {
+    return static_cast<std::int64_t>(::GetTickCount64());
+  }
+
+  std::int64_t FileSizeBytes(const std::string& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return -1;
+    }
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
  private:
   std::uint64_t cached_second_ = 0;  // 0 is 1 January 1601: never the current second
   int cached_bias_ = 0;
