@@ -49,9 +49,11 @@ void BM_BuildWswinLine(benchmark::State& state, std::string_view header_line,
     state.SkipWithError("no layout for the sample record");
     return;
   }
+  // As the merge pass does: the column conversions once, then record by record.
+  const WswinColumnUnits units = ColumnUnitsOf(*layout, *sample.header);
   std::string line;
   for (auto _ : state) {
-    BuildWswinLine(*sample.record, *sample.header, *layout, false, settings, line);
+    BuildWswinLine(*sample.record, units, *layout, false, settings, line);
     benchmark::DoNotOptimize(line.data());
   }
 }
