@@ -11,6 +11,7 @@
 #include "text/field_split.h"
 #include "text/line_reader.h"
 #include "text/numbers.h"
+#include "text/text_search.h"
 #include "text/timestamp_key.h"
 
 namespace tornquil {
@@ -65,6 +66,13 @@ void BM_SplitFields(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(BM_SplitFields);
+
+void BM_IsPrintableLine(benchmark::State& state) {
+  std::string_view line = bench::kMetricRecord;
+  for (auto _ : state) benchmark::DoNotOptimize(IsPrintableLine(line));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_IsPrintableLine);
 
 void BM_TimestampKey(benchmark::State& state) {
   const TextSettings settings;
