@@ -112,14 +112,18 @@ Status CollectLine(Collection& collection, InputFile& file, std::string_view lin
       return LineLabel(file) + " corrupt line - unprintable characters - ignored";
     }));
   }
-  std::size_t commas = CountChar(line, ',');
-  if (!rejected && file.is_temperature_channel && commas != kTemperatureChannelCommas) {
-    TORNQUIL_RETURN_IF_ENDED(
-        Reject(collection, &rejected, [&] { return WrongStructure(file, "4 fields", commas); }));
-  }
-  if (!rejected && file.is_soil_channel && commas != kSoilChannelCommas) {
-    TORNQUIL_RETURN_IF_ENDED(
-        Reject(collection, &rejected, [&] { return WrongStructure(file, "1 field", commas); }));
+  // Only the per-channel files have a fixed structure; the commas of the
+  // other lines are not counted, as nothing depends on them.
+  if (!rejected && (file.is_temperature_channel || file.is_soil_channel)) {
+    std::size_t commas = CountChar(line, ',');
+    if (file.is_temperature_channel && commas != kTemperatureChannelCommas) {
+      TORNQUIL_RETURN_IF_ENDED(
+          Reject(collection, &rejected, [&] { return WrongStructure(file, "4 fields", commas); }));
+    }
+    if (!rejected && file.is_soil_channel && commas != kSoilChannelCommas) {
+      TORNQUIL_RETURN_IF_ENDED(
+          Reject(collection, &rejected, [&] { return WrongStructure(file, "1 field", commas); }));
+    }
   }
   if (file.line_number == 1) return TakeHeader(collection, line);
 

@@ -9,49 +9,25 @@
 namespace tornquil {
 namespace {
 
-enum class Conversion {
-  kFahrenheit,
-  kMetresPerSecond,
-  kMilesPerHour,
-  kKnots,
-  kBeaufort,
-  kFeetPerSecond,
-  kInchesOfMercury,
-  kMillimetresOfMercury,
-  kInches,
-  kLux,
-  kFootCandles,
-  kSixPointSix,  // fields 54 to 57 whose heading names no unit
-  kNone,
-};
-
 struct UnitRow {
   std::string_view unit;  // searched for in the heading
-  Conversion conversion;
+  UnitConversion conversion;
 };
 
 // Searched in this order; the first unit that occurs in the heading decides.
 constexpr UnitRow kUnitRows[] = {
-    {"(\xE2\x84\x89)", Conversion::kFahrenheit},  // the degree-Fahrenheit sign in UTF-8
-    {"(m/s)", Conversion::kMetresPerSecond},
-    {"(mph)", Conversion::kMilesPerHour},
-    {"(knot)", Conversion::kKnots},
-    {"(bft)", Conversion::kBeaufort},
-    {"(ft/s)", Conversion::kFeetPerSecond},
-    {"(inHg)", Conversion::kInchesOfMercury},
-    {"(mmHg)", Conversion::kMillimetresOfMercury},
-    {"(in)", Conversion::kInches},
-    {"(lux)", Conversion::kLux},
-    {"(fc)", Conversion::kFootCandles},
+    {"(\xE2\x84\x89)", UnitConversion::kFahrenheit},  // the degree-Fahrenheit sign in UTF-8
+    {"(m/s)", UnitConversion::kMetresPerSecond},
+    {"(mph)", UnitConversion::kMilesPerHour},
+    {"(knot)", UnitConversion::kKnots},
+    {"(bft)", UnitConversion::kBeaufort},
+    {"(ft/s)", UnitConversion::kFeetPerSecond},
+    {"(inHg)", UnitConversion::kInchesOfMercury},
+    {"(mmHg)", UnitConversion::kMillimetresOfMercury},
+    {"(in)", UnitConversion::kInches},
+    {"(lux)", UnitConversion::kLux},
+    {"(fc)", UnitConversion::kFootCandles},
 };
-
-Conversion ConversionFor(int m, std::string_view heading) {
-  for (const UnitRow& row : kUnitRows) {
-    if (heading.find(row.unit) != std::string_view::npos) return row.conversion;
-  }
-  if (m >= 54 && m <= 57) return Conversion::kSixPointSix;
-  return Conversion::kNone;
-}
 
 // km/h for a Beaufort force: a fractional force takes the row of the next
 // whole force, and whatever lies beyond force 12 (not-a-number too) is 150.
@@ -67,7 +43,7 @@ long double BeaufortToKmh(long double force) {
 // Appends the converted value of `text` with "." as decimal point; "--" when
 // the text is no number. The arithmetic is extended; rounding the result to
 // double first (where the unit asks for it) decides the written digits.
-void AppendConverted(Conversion conversion, std::string_view text, const TextSettings& settings,
+void AppendConverted(UnitConversion conversion, std::string_view text, const TextSettings& settings,
                      std::string& out) {
   // Decimal commas read as points. A field holds at most 255 bytes, so a
   // buffer on the stack does; a longer text is no number anyway.
@@ -87,43 +63,49 @@ void AppendConverted(Conversion conversion, std::string_view text, const TextSet
     WriteNumber(static_cast<double>(result), decimals, settings, out);
   };
   switch (conversion) {
-    case Conversion::kFahrenheit:
+    case UnitConversion::kFahrenheit:
       return write_double((x - 32) * 5 / 9, 1);
-    case Conversion::kMetresPerSecond:
+    case UnitConversion::kMetresPerSecond:
       return write_double(x * 3.6L, 1);
-    case Conversion::kMilesPerHour:
+    case UnitConversion::kMilesPerHour:
       return write_double(x * 1.60934L, 1);
-    case Conversion::kKnots:
+    case UnitConversion::kKnots:
       return write_double(x * 1.852L, 1);
-    case Conversion::kBeaufort:
+    case UnitConversion::kBeaufort:
       return write_double(BeaufortToKmh(x), 1);
-    case Conversion::kFeetPerSecond:
+    case UnitConversion::kFeetPerSecond:
       return write_double(x * 1.09728L, 1);
-    case Conversion::kInchesOfMercury:  // Pa
+    case UnitConversion::kInchesOfMercury:  // Pa
       return write_double(x * 3386.39L, 1);
-    case Conversion::kMillimetresOfMercury:  // Pa
+    case UnitConversion::kMillimetresOfMercury:  // Pa
       return write_double(x * 133.322L, 1);
-    case Conversion::kInches:
+    case UnitConversion::kInches:
       return WriteNumber(x * 25.4L, 2, settings, out);
-    case Conversion::kLux:
+    case UnitConversion::kLux:
       return write_double(x / 126.7L, 2);
-    case Conversion::kFootCandles:
+    case UnitConversion::kFootCandles:
       return write_double(x * 10.7639L / 126.7L, 2);
-    case Conversion::kSixPointSix:
+    case UnitConversion::kSixPointSix:
       return WriteNumber(x / 6.6L, 1, settings, out);
-    case Conversion::kNone:
+    case UnitConversion::kNone:
       break;
   }
 }
 
 }  // namespace
 
-void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,
+UnitConversion UnitConversionOf(int m, std::string_view heading) {
+  for (const UnitRow& row : kUnitRows) {
+    if (heading.find(row.unit) != std::string_view::npos) return row.conversion;
+  }
+  if (m >= 54 && m <= 57) return UnitConversion::kSixPointSix;
+  return UnitConversion::kNone;
+}
+
+void ConvertValue(UnitConversion conversion, std::string_view value, bool empty,
                   const TextSettings& settings, std::string& out) {
   const std::size_t start = out.size();
-  std::string_view value = record[m];
-  Conversion conversion = ConversionFor(m, header[m]);
-  if (conversion == Conversion::kNone) {
+  if (conversion == UnitConversion::kNone) {
     out += value;
   } else {
     AppendConverted(conversion, value, settings, out);
@@ -141,6 +123,11 @@ void ConvertField(int m, const FieldArray& record, const FieldArray& header, boo
     out[write++] = c == '.' ? ',' : c;
   }
   out.resize(write);
+}
+
+void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,
+                  const TextSettings& settings, std::string& out) {
+  ConvertValue(UnitConversionOf(m, header[m]), record[m], empty, settings, out);
 }
 
 }  // namespace tornquil

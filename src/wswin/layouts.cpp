@@ -1,6 +1,5 @@
 #include "wswin/layouts.h"
 
-#include "wswin/convert.h"
 #include "wswin/import_file.h"
 
 namespace tornquil {
@@ -79,13 +78,27 @@ const InputLayout* SelectLayout(int field_count, const FieldArray& header) {
   return nullptr;
 }
 
+WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& header) {
+  WswinColumnUnits units;
+  for (int column = 0; column < kWswinValueColumns; ++column) {
+    units[column] = UnitConversionOf(layout.map[column], header[layout.map[column]]);
+  }
+  return units;
+}
+
 void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
                     bool empty, const TextSettings& settings, std::string& out) {
+  BuildWswinLine(record, ColumnUnitsOf(layout, header), layout, empty, settings, out);
+}
+
+void BuildWswinLine(const FieldArray& record, const WswinColumnUnits& units,
+                    const InputLayout& layout, bool empty, const TextSettings& settings,
+                    std::string& out) {
   out.clear();
   WswinDateTime(record[1], settings, out);
-  for (int field : layout.map) {
+  for (int column = 0; column < kWswinValueColumns; ++column) {
     out += ';';
-    ConvertField(field, record, header, empty, settings, out);
+    ConvertValue(units[column], record[layout.map[column]], empty, settings, out);
   }
 }
 

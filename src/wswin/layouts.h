@@ -8,6 +8,7 @@
 
 #include "text/field_split.h"
 #include "text/text_settings.h"
+#include "wswin/convert.h"
 
 namespace tornquil {
 
@@ -16,19 +17,30 @@ using WswinColumnMap = std::array<int, kWswinValueColumns>;
 
 struct InputLayout {
   std::string_view name;
-  int field_count;         // the record's field count
-  int other_field_count;   // a second count that also matches (92 for Layout91), else 0
+  int field_count;          // the record's field count
+  int other_field_count;    // a second count that also matches (92 for Layout91), else 0
   std::string_view marker;  // empty: no marker test
-  int marker_field;        // header field that must contain the marker
+  int marker_field;         // header field that must contain the marker
   WswinColumnMap map;
 };
 
 // The first layout whose count and marker match, or nullptr.
 const InputLayout* SelectLayout(int field_count, const FieldArray& header);
 
+// The conversion of each of the 35 value columns, from the headings of the
+// fields that `layout` maps to them.
+using WswinColumnUnits = std::array<UnitConversion, kWswinValueColumns>;
+WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& header);
+
 // Replaces `out` with the WSWin data line of `record`: date and time columns,
 // then the 35 converted values, separated by ";".
 void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
                     bool empty, const TextSettings& settings, std::string& out);
+
+// The same with the column conversions already taken from the header, as the
+// merge pass does once for all records of a layout.
+void BuildWswinLine(const FieldArray& record, const WswinColumnUnits& units,
+                    const InputLayout& layout, bool empty, const TextSettings& settings,
+                    std::string& out);
 
 }  // namespace tornquil

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "text/line_writer.h"
-#include "wswin/layouts.h"
 
 namespace tornquil {
 
@@ -16,7 +15,12 @@ Status WriteWswinRecord(RunContext& context, std::string_view record, const Fiel
     // wrong time stamp's values into the file, and an empty line is no data.
     return Say(context, "unknown format - fields: " + std::to_string(state.field_count) + " ");
   }
-  BuildWswinLine(*state.fields, header, *layout, context.options.empty, context.text, state.line);
+  if (layout != state.units_layout) {
+    state.units = ColumnUnitsOf(*layout, header);
+    state.units_layout = layout;
+  }
+  BuildWswinLine(*state.fields, state.units, *layout, context.options.empty, context.text,
+                 state.line);
   if (int error = WriteTextLine(context.files.wswin_file, state.line)) {
     return IoFailure(context, context.paths.output_directory + context.wswin_file_name, error);
   }

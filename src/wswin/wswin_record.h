@@ -7,13 +7,19 @@
 
 #include "run/run_context.h"
 #include "text/field_split.h"
+#include "wswin/layouts.h"
 
 namespace tornquil {
 
+// Kept from record to record of one merge pass, whose header never changes.
 struct WswinRecordState {
   std::unique_ptr<FieldArray> fields = std::make_unique<FieldArray>();
   int field_count = 0;  // of the last record
-  std::string line;     // the last line built
+  // The column conversions of the last layout met: taken from the header once
+  // per layout, not once per value.
+  const InputLayout* units_layout = nullptr;
+  WswinColumnUnits units{};
+  std::string line;                // the last line built
   std::int64_t lines_written = 0;  // data lines in the file (the code line not included)
 };
 

@@ -68,5 +68,30 @@ TEST(SplitFields, CutsFieldsAt255AndCountsAt299) {
   EXPECT_EQ((*fields)[1].size(), 255u);
 }
 
+TEST(SplitFields, FieldsAroundTheSlotLength) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> fields;
+  };
+  const std::string a254(254, 'a'), a255(255, 'a'), a256(256, 'a');
+  const std::vector<Case> cases = {
+      {a254 + ",x", {a254, "x"}},
+      {a255 + ",x", {a255, "x"}},
+      {a256 + ",x", {a255, "x"}},
+      {a256 + ",", {a255}},
+      {a256 + ",,", {a255, ""}},
+      {"x," + a256, {"x", a255}},
+      {a256 + ";" + a256 + "," + a254, {a255, a254}},
+  };
+  auto fields = std::make_unique<FieldArray>();
+  for (const Case& c : cases) {
+    ASSERT_EQ(SplitFields(c.line, ',', *fields), static_cast<int>(c.fields.size())) << c.line;
+    for (std::size_t n = 0; n < c.fields.size(); ++n) {
+      EXPECT_EQ((*fields)[static_cast<int>(n) + 1], c.fields[n]) << c.line << " field " << n + 1;
+    }
+    EXPECT_EQ((*fields)[static_cast<int>(c.fields.size()) + 1], "") << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace tornquil

@@ -107,6 +107,28 @@ TEST_F(WswinRecordTest, EveryRecordGetsItsLayoutAnew) {
   EXPECT_EQ(lines.substr(lines.size() - 14), ";85;86;87;88\r\n");
 }
 
+TEST_F(WswinRecordTest, ConvertsByTheHeadingsOfEachLayoutsOwnFields) {
+  // Field 5 is in miles per hour: Layout90 takes it into column 3, Layout102
+  // into column 5, and field 12 (column 3 of Layout102) has no unit.
+  std::string header_line;
+  for (int field = 1; field <= 123; ++field) {
+    header_line += 'h';
+    header_line += std::to_string(field);
+    header_line += field == 5 ? "(mph)," : ",";
+  }
+  SplitFields(header_line, ',', *header_);
+  const std::string layout90 =
+      ";;2;3;8,0;6;7;10;12;11;16;13;14;21;22;25;26;29;30;33;34;37;38;41;42;"
+      "68;69;70;71;53;8,2;8,3;8,5;84;85;86;87";
+  const std::string layout102 =
+      ";;2;3;12;4;8,0;8;10;9;17;13;14;22;25;26;29;30;33;34;37;38;41;42;45;"
+      "71;72;73;74;8,2;8,3;8,5;8,6;95;96;97;98";
+  ASSERT_TRUE(Write(Record(90, ',')).ok());
+  ASSERT_TRUE(Write(Record(102, ',')).ok());
+  ASSERT_TRUE(Write(Record(90, ',')).ok());
+  EXPECT_EQ(wswin_->bytes(), CrLf({layout90, layout102, layout90}));
+}
+
 TEST_F(WswinRecordTest, EmptySwitchClearsDashValues) {
   std::string record = "no date,--";
   for (int field = 3; field <= 90; ++field) record += ",---";

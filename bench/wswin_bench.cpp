@@ -1,0 +1,64 @@
+// Hot paths of the WSWin export: one value's conversion and a whole WSWin
+// line, for a record whose values pass through (metric) and for one whose
+// values are mostly converted (imperial).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "sample_lines.h"
+#include "text/field_split.h"
+#include "wswin/convert.h"
+#include "wswin/layouts.h"
+
+namespace tornquil {
+namespace {
+
+struct SplitSample {
+  SplitSample(std::string_view header_line, std::string_view record_line) {
+    SplitFields(header_line, ',', *header);
+    field_count = SplitFields(record_line, ',', *record);
+  }
+  std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
+  std::unique_ptr<FieldArray> record = std::make_unique<FieldArray>();
+  int field_count = 0;
+};
+
+// Field 4 is the outdoor temperature: kept as it is in degrees Celsius,
+// converted from degrees Fahrenheit.
+void BM_ConvertField(benchmark::State& state, std::string_view header_line,
+                     std::string_view record_line) {
+  SplitSample sample(header_line, record_line);
+  const TextSettings settings;
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    ConvertField(4, *sample.record, *sample.header, false, settings, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_ConvertField, Metric, bench::kMetricHeader, bench::kMetricRecord);
+BENCHMARK_CAPTURE(BM_ConvertField, Imperial, bench::kImperialHeader, bench::kImperialRecord);
+
+void BM_BuildWswinLine(benchmark::State& state, std::string_view header_line,
+                       std::string_view record_line) {
+  SplitSample sample(header_line, record_line);
+  const TextSettings settings;
+  const InputLayout* layout = SelectLayout(sample.field_count, *sample.header);
+  if (layout == nullptr) {
+    state.SkipWithError("no layout for the sample record");
+    return;
+  }
+  // As the merge pass does: the column conversions once, then record by record.
+  const WswinColumnUnits units = ColumnUnitsOf(*layout, *sample.header);
+  std::string line;
+  for (auto _ : state) {
+    BuildWswinLine(*sample.record, units, *layout, false, settings, line);
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_BuildWswinLine, Metric, bench::kMetricHeader, bench::kMetricRecord);
+BENCHMARK_CAPTURE(BM_BuildWswinLine, Imperial, bench::kImperialHeader, bench::kImperialRecord);
+
+}  // namespace
+}  // namespace tornquil
