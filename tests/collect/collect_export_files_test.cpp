@@ -23,12 +23,6 @@ using testing::ScriptedPlatform;
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
-constexpr ScriptedPlatform::Listing kListings[] = {
-    ScriptedPlatform::Listing::kAsDelivered,
-    ScriptedPlatform::Listing::kBytesAscending,
-    ScriptedPlatform::Listing::kBytesDescending,
-};
-
 // An input directory, an output directory and a run context over them.
 struct Harness {
   explicit Harness(std::vector<std::string> switches = {}) {
@@ -61,7 +55,7 @@ TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
   const std::string january = CrLf({"Time,Indoor Temperature(\xE2\x84\x83),Humidity,",
                                     "2024-01-31 23:55,21.5,40", "2024-01-31 23:59,21.4,41"});
   const std::string february = "Zeit,Innen\n2024-02-01 00:00,21.3,42\n";  // LF line ends
-  for (ScriptedPlatform::Listing listing : kListings) {
+  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     Harness h;
     h.platform.listing = listing;
     h.in.Write("202402a.csv", february);
@@ -347,7 +341,7 @@ TEST(CollectExportFiles, MixedCaseNamesInAnyDirectoryOrderCollectTheSameBytes) {
 #ifdef _WIN32
   GTEST_SKIP() << "names that differ only in letter case cannot coexist on a Windows file system";
 #endif
-  for (ScriptedPlatform::Listing listing : kListings) {
+  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     Harness h;
     h.platform.listing = listing;
     h.in.Write("202402a.csv", CrLf({"H2", "2024-02-01 00:00,2"}));

@@ -19,12 +19,6 @@ using testing::ScriptedPlatform;
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
-constexpr ScriptedPlatform::Listing kListings[] = {
-    ScriptedPlatform::Listing::kAsDelivered,
-    ScriptedPlatform::Listing::kBytesAscending,
-    ScriptedPlatform::Listing::kBytesDescending,
-};
-
 int Sign(int order) {
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
@@ -86,7 +80,7 @@ TEST(ListMatchingFiles, SortedCaseInsensitivelyWhateverTheDirectoryOrder) {
     dir.Write(name, "x");
   }
   dir.Write("202307A.CSV/inside.csv", "x");  // a directory that matches the pattern
-  for (ScriptedPlatform::Listing listing : kListings) {
+  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     ScriptedPlatform platform;
     platform.listing = listing;
     EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"),
@@ -103,7 +97,7 @@ TEST(ListMatchingFiles, OfNamesEqualButForCaseKeepsTheFirstByBytes) {
   dir.Write("202306A.CSV", "upper");
   dir.Write("202306A.csv", "mixed");
   dir.Write("202305B.CSV", "x");
-  for (ScriptedPlatform::Listing listing : kListings) {
+  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     ScriptedPlatform platform;
     platform.listing = listing;
     EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"),

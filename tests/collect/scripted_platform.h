@@ -45,6 +45,10 @@ class FaultyFile : public File {
 class ScriptedPlatform : public TestPlatform {
  public:
   enum class Listing { kAsDelivered, kBytesAscending, kBytesDescending };
+  // Every order a directory may deliver its names in, for tests that must
+  // not depend on it.
+  static constexpr Listing kAllListings[] = {Listing::kAsDelivered, Listing::kBytesAscending,
+                                             Listing::kBytesDescending};
 
   std::vector<std::string> FindFiles(const std::string& directory,
                                      const std::string& name_pattern) override {
