@@ -151,6 +151,9 @@ Status MergePass(RunContext& context, MergeTotals* totals) {
   LineReader& main_reader = context.files.main_reader;
   while (!main_reader.AtEnd()) {
     std::string_view line = main_reader.ReadLine();
+    // A read failure may have cut the line short: it is not merged, the run
+    // ends below with the error.
+    if (main_reader.error() != 0) break;
     ++totals->linesRead;
     if (totals->linesRead == 1) {
       TORNQUIL_RETURN_IF_ENDED(HeaderStep(context, line, state, *totals));
