@@ -173,6 +173,7 @@ struct Outcome {
   int exit_code = 0;
   std::string console;
   std::map<std::string, std::string> outputs;
+  std::vector<std::string> written;  // files the run created or changed
 };
 
 // Lays the files out afresh, runs Tornquil on them and checks the properties
@@ -233,6 +234,7 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
     auto before = outputs_before.find(name);
     if (before != outputs_before.end() && before->second == bytes) continue;
     FUZZ_CHECK(bytes.empty() || bytes.ends_with("\r\n"));
+    outcome.written.push_back(name);
   }
   return outcome;
 }
@@ -259,6 +261,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "DIFF %s\n---\n%s\n---\n%s\n", name.c_str(), bytes.c_str(),
                      whole_reads.outputs.at(name).c_str());
     FUZZ_CHECK(outcome.outputs == whole_reads.outputs);
+  }
+  // A run stopped by the failing operation has written the beginning of what
+  // a run without it writes: whole lines, none cut short, none changed.
+  if (fail_at != 0 && outcome.exit_code != 0) {
+    const Outcome unfailed = RunCase(files, switches, max_read, 0);
+    for (const std::string& name : outcome.written) {
+      auto complete = unfailed.outputs.find(name);
+      FUZZ_CHECK(complete != unfailed.outputs.end());
+      FUZZ_CHECK(complete->second.starts_with(outcome.outputs.at(name)));
+    }
   }
   return 0;
 }
