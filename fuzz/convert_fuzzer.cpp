@@ -1,8 +1,8 @@
 // ConvertField and the WSWin line against a fuzzed header: the input holds a
 // header line and a record line; every field of the record is converted by
 // its heading, and a record whose count and header pick a layout gets its
-// WSWin line. Besides not crashing: a value is at most 255 bytes and holds no
-// point, and a WSWin line has 37 columns.
+// WSWin line. Besides not crashing: a value holds no point, and a WSWin line
+// has 37 columns.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int m = 1; m <= std::min(fields, kMaxFields); ++m) {
     value.clear();
     ConvertField(m, *record, *header, empty, settings, value);
-    FUZZ_CHECK(value.size() <= kMaxFieldLength);
+    // A converted value is written in full, without exponent: the largest
+    // extended number has 4933 digits, and a group separator per three.
+    FUZZ_CHECK(value.size() <= 7000);
     FUZZ_CHECK(value.find('.') == std::string::npos);
   }
 

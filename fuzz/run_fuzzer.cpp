@@ -267,6 +267,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fail_at != 0 && outcome.exit_code != 0) {
     const Outcome unfailed = RunCase(files, switches, max_read, 0);
     for (const std::string& name : outcome.written) {
+      // The one file a run writes twice: collected from Sensor1 exports, then
+      // rebuilt by the soil merge when there is no Sensor.csv.
+      if (name == "Sensor1.csv") continue;
       auto complete = unfailed.outputs.find(name);
       FUZZ_CHECK(complete != unfailed.outputs.end());
       FUZZ_CHECK(complete->second.starts_with(outcome.outputs.at(name)));
