@@ -17,13 +17,17 @@ void ReadChannelLine(RunContext& context, ChannelFile& channel, std::size_t requ
   const char separator = context.options.separator;
   LineReader& reader = channel.reader;
   std::string_view line = reader.ReadLine();
-  if (required_separators != kAnySeparatorCount) {
-    while (!reader.AtEnd() && CountChar(line, separator) != required_separators) {
-      line = reader.ReadLine();
+  // The line is taken apart before the reader is asked whether it is at its
+  // end: that question may refill the reader's buffer under the line.
+  for (;;) {
+    channel.key.assign(TextBefore(line, separator));
+    channel.values.assign(TextAfter(line, separator));
+    if (required_separators == kAnySeparatorCount ||
+        CountChar(line, separator) == required_separators || reader.AtEnd()) {
+      break;
     }
+    line = reader.ReadLine();
   }
-  channel.key.assign(TextBefore(line, separator));
-  channel.values.assign(TextAfter(line, separator));
   channel.key_time_known = false;
 }
 

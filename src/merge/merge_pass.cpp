@@ -67,12 +67,23 @@ Status ReadExtraRecord(RunContext& context, ExtraRecord& record) {
   return Status::Continue();
 }
 
+// The pass reads default.csv and allsensors.csv while it writes the output
+// CSV beside them. An output of either name would empty the file being read
+// and then feed the reader its own output, growing without end; such an
+// output cannot be created. Letter case is ignored, as by the file systems
+// the exports come from.
+bool IsReadByThePass(std::string_view output_file_name) {
+  return CompareFileNames(output_file_name, "default.csv") == 0 ||
+         CompareFileNames(output_file_name, "allsensors.csv") == 0;
+}
+
 Status HeaderStep(RunContext& context, std::string_view main_header, PassState& state,
                   MergeTotals& totals) {
   const RunOptions& options = context.options;
   std::string output_path = OutputCsvPath(context);
   std::unique_ptr<File> file;
-  if (context.platform.CreateForWriting(output_path, &file) != 0) {
+  if (IsReadByThePass(context.paths.output_file_name) ||
+      context.platform.CreateForWriting(output_path, &file) != 0) {
     return CannotWrite(context, output_path, 5);
   }
   context.files.output_csv = LineWriter(std::move(file));
@@ -152,6 +163,9 @@ Status MergePass(RunContext& context, MergeTotals* totals) {
   LineReader& main_reader = context.files.main_reader;
   while (!main_reader.AtEnd()) {
     std::string_view line = main_reader.ReadLine();
+    // A read failure may have cut the line short: it is not merged, the run
+    // ends below with the error.
+    if (main_reader.error() != 0) break;
     ++totals->linesRead;
     if (totals->linesRead == 1) {
       TORNQUIL_RETURN_IF_ENDED(HeaderStep(context, line, state, *totals));

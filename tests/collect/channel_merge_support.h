@@ -35,13 +35,24 @@ class FaultyPlatform : public TestPlatform {
       *file = std::move(failing);
       return 0;
     }
-    return TestPlatform::OpenForReading(path, file);
+    if (int error = TestPlatform::OpenForReading(path, file)) return error;
+    if (read_chunk != 0) {
+      // The same bytes, handed out a few at a time, as a pipe or a network
+      // drive may hand them out.
+      std::string bytes;
+      char buffer[4096];
+      std::size_t got = 0;
+      while ((*file)->Read(buffer, sizeof buffer, &got) == 0 && got > 0) bytes.append(buffer, got);
+      *file = std::make_unique<MemoryFile>(std::move(bytes), read_chunk);
+    }
+    return 0;
   }
 
   std::pair<std::string, int> create_fails;  // full path, error number
   std::pair<std::string, int> write_fails;
   std::pair<std::string, int> read_fails;
   std::string read_fails_bytes;  // what the failing file gives before it fails
+  std::size_t read_chunk = 0;    // most bytes a read of any other file gives; 0: no limit
 };
 
 struct MergeResult {

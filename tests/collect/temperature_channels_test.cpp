@@ -149,6 +149,25 @@ TEST_F(TemperatureChannelsTest, LinesWithoutFourSeparatorsArePassedOverExceptThe
   }
 }
 
+// A file may be read in pieces of any size. Passing over a line once lost the
+// line after it when that line ended exactly where a read ended: asking for
+// the end of the file refilled the buffer under it.
+TEST_F(TemperatureChannelsTest, EveryReadSizeGivesTheSameOutput) {
+  dir.Write("Sensor.csv", CrLf({"Time,Rain", At(kT1, "0.1"), At(kT2, "0.2"), At(kT3, "0.3")}));
+  dir.Write("tempsensor1.csv", CrLf({"Time,T,D,H,Hu", At(kT1, "1,1,1,1"), At(kT2, "9,9,9"),
+                                     At(kT2, "2,2,2,2"), At(kT3, "3,3,3,3")}));
+  const std::string expected = CrLf({Header({{1, "T,D,H,Hu"}}, kEmptySensor1, "Rain"),
+                                     Line(kT1, {{1, "1,1,1,1"}}, kEmptySensor1, "0.1"),
+                                     Line(kT2, {{1, "2,2,2,2"}}, kEmptySensor1, "0.2"),
+                                     Line(kT3, {{1, "3,3,3,3"}}, kEmptySensor1, "0.3")});
+  for (std::size_t chunk = 1; chunk <= 80; ++chunk) {
+    SCOPED_TRACE(chunk);
+    platform.read_chunk = chunk;
+    EXPECT_EQ(Merge().exit_code, 0);
+    EXPECT_EQ(Output(), expected);
+  }
+}
+
 TEST_F(TemperatureChannelsTest, HeaderWithWrongSeparatorCountGivesEmptyNames) {
   dir.Write("Sensor.csv", CrLf({"Time,Rain", At(kT1, "0.1"), At(kT2, "0.2")}));
   // The header is passed over; the first data line, met at the header

@@ -159,7 +159,10 @@ TEST_F(WswinRecordTest, AConsoleFailureEndsTheRunWithTheErrorNumber) {
   Status status = Write(Record(95, ','));
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.exit_code(), 5);
-  EXPECT_EQ(wswin_->bytes(), "");
+  // The run has closed (and so released) the WSWin file: what it holds is
+  // told by the count of lines written to it.
+  EXPECT_EQ(state_.lines_written, 0);
+  EXPECT_FALSE(context_.files.wswin_file.is_open());
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The line reader on arbitrary bytes delivered in fuzzed read sizes (as a
+// pipe or a network drive may deliver them), optionally stretched beyond the
+// reader's buffer and with a failing read. Checked against a plain reading of
+// the line rules: LF, CR and CR LF end a line, a Ctrl-Z ends the file. Every
+// line read back through WriteTextLine comes back unchanged.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "text/line_reader.h"
+#include "text/line_writer.h"
+
+namespace {
+
+constexpr int kReadError = 5;
+
+// Bytes in memory, handed out at most `chunk` at a time; read number
+// `fail_read` (from 1; 0: none) fails. Writes are appended.
+class ChunkedFile : public tornquil::File {
+ public:
+  ChunkedFile(std::string bytes, std::vector<std::size_t> chunks, int fail_read)
+      : bytes_(std::move(bytes)), chunks_(std::move(chunks)), fail_read_(fail_read) {}
+  int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
+    *got = 0;
+    if (++reads_ == fail_read_) return kReadError;
+    std::size_t chunk = chunks_.empty() ? capacity : chunks_[reads_ % chunks_.size()];
+    std::size_t n = std::min({capacity, chunk, bytes_.size() - position_});
+    bytes_.copy(buffer, n, position_);
+    position_ += n;
+    *got = n;
+    return 0;
+  }
+  int Write(std::string_view data) override {
+    bytes_.append(data);
+    return 0;
+  }
+  int Close() override { return 0; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> chunks_;
+  int fail_read_;
+  int reads_ = 0;
+  std::size_t position_ = 0;
+};
+
+std::vector<std::string> ExpectedLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size() && bytes[at] != '\x1A') {
+    std::size_t end = std::min(bytes.find_first_of(std::string("\r\n\x1A", 3), at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end;
+    if (at < bytes.size() && bytes[at] == '\r') ++at;
+    if (at < bytes.size() && bytes[at] == '\n' && (end == at || bytes[at - 1] == '\r')) ++at;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tornquil;
+  FuzzedDataProvider input(data, size);
+  const bool stretch = input.ConsumeBool();
+  const int fail_read = input.ConsumeBool() ? input.ConsumeIntegralInRange(1, 8) : 0;
+  std::vector<std::size_t> chunks;
+  for (int n = input.ConsumeIntegralInRange(0, 4); n > 0; --n) {
+    chunks.push_back(input.ConsumeIntegralInRange<std::size_t>(1, 70000));
+  }
+  std::string bytes = input.ConsumeRemainingBytesAsString();
+  // Long lines and lines across the reader's buffer without long inputs.
+  if (stretch && !bytes.empty()) {
+    while (bytes.size() < 70000) bytes += bytes;
+  }
+
+  const std::vector<std::string> expected = ExpectedLines(bytes);
+  LineReader reader(std::make_unique<ChunkedFile>(bytes, chunks, fail_read));
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) {
+    std::string line(reader.ReadLine());
+    if (reader.error() != 0) break;  // the line may be cut: it is never used
+    lines.push_back(std::move(line));
+  }
+  FUZZ_CHECK(reader.error() == 0 || reader.error() == kReadError);
+  if (reader.error() == 0) {
+    FUZZ_CHECK(lines == expected);
+  } else {
+    FUZZ_CHECK(lines.size() <= expected.size());
+    FUZZ_CHECK(std::equal(lines.begin(), lines.end(), expected.begin()));
+  }
+  FUZZ_CHECK(reader.ReadLine().empty() || reader.error() != 0);
+
+  // What is written reads back line for line.
+  auto written = std::make_unique<ChunkedFile>("", chunks, 0);
+  ChunkedFile* sink = written.get();
+  LineWriter writer(std::move(written));
+  for (const std::string& line : lines) FUZZ_CHECK(WriteTextLine(writer, line) == 0);
+  LineReader again(std::make_unique<ChunkedFile>(sink->bytes(), chunks, 0));
+  for (const std::string& line : lines) {
+    FUZZ_CHECK(!again.AtEnd());
+    FUZZ_CHECK(again.ReadLine() == line);
+  }
+  FUZZ_CHECK(again.AtEnd());
+  return 0;
+}

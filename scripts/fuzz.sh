@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
+# into build-fuzz/, seeds their corpora from the project's fixtures and runs
+# every target for a bounded time. Exits non-zero when any target finds a fault;
+# the input that found it is kept in build-fuzz/artifacts/<target>/.
+# Usage: scripts/fuzz.sh [seconds-per-target]   (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+
+scripts/install-deps.sh clang-14 libclang-rt-14-dev cmake ninja-build python3
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORNQUIL_BUILD_FUZZERS=ON -DTORNQUIL_BUILD_TESTS=OFF \
+  >/dev/null
+cmake --build build-fuzz -j"$(nproc)"
+python3 scripts/make-fuzz-corpus.py build-fuzz/tools/tornquil_make_export build-fuzz/corpus
+
+targets=(numbers_fuzzer dates_fuzzer timestamp_key_fuzzer split_fields_fuzzer
+         line_reader_fuzzer recode_fuzzer convert_fuzzer run_fuzzer)
+failed=0
+summary=""
+for target in "${targets[@]}"; do
+  mkdir -p "build-fuzz/artifacts/$target" build-fuzz/logs
+  log="build-fuzz/logs/$target.log"
+  # The line reader stretches its input past the reader's buffer itself and
+  # the whole run makes files of it, so neither needs long inputs.
+  status=ok
+  build-fuzz/fuzz/"$target" "build-fuzz/corpus/$target" -max_total_time="$seconds" \
+    -max_len=16384 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/artifacts/$target/" >"$log" 2>&1 || status=FAILED
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  if [ "$status" != ok ]; then
+    failed=1
+    echo "---- $target failed; end of its log ($log):"
+    tail -40 "$log"
+  fi
+  summary+=$(printf '%-22s %12s executions  %s' "$target" "${runs:-?}" "$status")$'\n'
+done
+echo
+printf '%s' "$summary"
+exit "$failed"
