@@ -92,7 +92,8 @@ TEST(NativePlatform, FilesKeepEveryByteWrittenAndAreEmptiedWhenCreatedAgain) {
   TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();
   const std::string path = dir.path() + "bytes.csv";
-  const std::string bytes("a;b\r\nc\nd\re\x1a\0\xff\xe4 end", 20);
+  const char raw[] = "a;b\r\nc\nd\re\x1a\0\xff\xe4 end";
+  const std::string bytes(raw, sizeof raw - 1);  // the NUL byte inside included
   std::unique_ptr<File> file;
   ASSERT_EQ(platform->CreateForWriting(path, &file), 0);
   EXPECT_EQ(file->Write(bytes), 0);
