@@ -228,8 +228,10 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
     const TempDir& dir = complete[kind];
     WriteExport(dir, kind);
     testing::TestPlatform platform;
-    testing::RunResult result = testing::RunInProcess(
-        {dir.path() + "in/", dir.path() + "out/result.csv", "-wswin"}, platform);
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
+                              platform);
     ASSERT_EQ(result.exit_code, 0) << result.console;
     ASSERT_EQ(result.console.find("unknown format"), std::string::npos) << result.console;
   }
@@ -241,11 +243,14 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
     FaultyPlatform platform;
     platform.Fail(c.operation, c.file, c.nth, c.error);
     platform.read_chunk = c.read_chunk;
-    testing::RunResult result = testing::RunInProcess(
-        {dir.path() + "in/", dir.path() + "out/result.csv", "-wswin"}, platform);
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
+                              platform);
 
     EXPECT_EQ(result.exit_code, c.exit_code);
-    std::string last_line = ExpectedLastLine(c, dir.path() + c.message_path, platform) + "\r\n";
+    std::string last_line =
+        ExpectedLastLine(c, dir.path() + testing::Native(c.message_path), platform) + "\r\n";
     EXPECT_TRUE(result.console.ends_with("\r\n" + last_line)) << result.console;
     if (c.cut_file != nullptr) {
       EXPECT_EQ(dir.Read(c.cut_file), FirstLines(complete[c.kind].Read(c.cut_file), c.lines));
@@ -262,10 +267,12 @@ TEST(FailurePaths, OutputNamedLikeAFileTheMergeReadsCannotBeCreated) {
     WriteExport(dir, Export::kNew);
     testing::TestPlatform platform;
     testing::RunResult result =
-        testing::RunInProcess({dir.path() + "in/", dir.path() + "out/" + name, "-wswin"}, platform);
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/") + name, "-wswin"},
+                              platform);
     EXPECT_EQ(result.exit_code, 5);
     EXPECT_TRUE(result.console.ends_with("\r\nmerging all files\r\nCannot write file " +
-                                         dir.path() + "out/" + name + "!\a\r\n"))
+                                         dir.path() + testing::Native("out/") + name + "!\a\r\n"))
         << result.console;
     EXPECT_EQ(dir.Read("out/default.csv"), MainExport());
     EXPECT_FALSE(dir.Exists("out/EXP06_24.csv"));
@@ -281,11 +288,12 @@ TEST(FailurePaths, OutputDirectoryThatIsAFileEndsTheRunWithFive) {
   for (const char* output : {"taken/result.csv", "taken/"}) {
     SCOPED_TRACE(output);
     testing::TestPlatform platform;
-    testing::RunResult result =
-        testing::RunInProcess({dir.path() + "in/", dir.path() + output, "-wswin"}, platform);
+    testing::RunResult result = testing::RunInProcess(
+        {dir.path() + testing::Native("in/"), dir.path() + testing::Native(output), "-wswin"},
+        platform);
     EXPECT_EQ(result.exit_code, 5);
     EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + dir.path() +
-                                         "taken/default.csv!\a\r\n"))
+                                         testing::Native("taken/default.csv") + "!\a\r\n"))
         << result.console;
     EXPECT_EQ(dir.Read("taken"), "a file, not a directory");
   }
@@ -300,14 +308,16 @@ TEST(FailurePaths, WritingToAFullDeviceEndsTheRunWithItsErrorNumber) {
     TempDir dir;
     WriteExport(dir, Export::kNew);
     std::filesystem::create_directories(dir.path() + "out");
-    std::filesystem::create_symlink("/dev/full", dir.path() + "out/" + name);
+    std::filesystem::create_symlink("/dev/full", dir.path() + testing::Native("out/") + name);
     testing::TestPlatform platform;
-    testing::RunResult result = testing::RunInProcess(
-        {dir.path() + "in/", dir.path() + "out/result.csv", "-wswin"}, platform);
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
+                              platform);
     EXPECT_EQ(result.exit_code, kDiskFull);
-    EXPECT_TRUE(result.console.ends_with("\r\nI/O error on file " + dir.path() + "out/" + name +
-                                         ": " + platform.DescribeError(kDiskFull) + " (error " +
-                                         std::to_string(kDiskFull) + ")\r\n"))
+    EXPECT_TRUE(result.console.ends_with(
+        "\r\nI/O error on file " + dir.path() + testing::Native("out/") + name + ": " +
+        platform.DescribeError(kDiskFull) + " (error " + std::to_string(kDiskFull) + ")\r\n"))
         << result.console;
   }
 }

@@ -61,7 +61,8 @@ void WriteExport(const TempDir& dir, const std::string& in, bool older) {
   // A past modification time, so that any rewrite shows even within a second.
   const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
   for (const auto& item : fs::recursive_directory_iterator(dir.path() + in)) {
-    fs::last_write_time(item.path(), past);
+    // Windows (and Wine) may refuse a directory its time; its files are what count.
+    if (!item.is_directory()) fs::last_write_time(item.path(), past);
   }
 }
 
@@ -86,7 +87,8 @@ TEST(InputDirectory, IsNeverChangedRenamedOrRemoved) {
         SCOPED_TRACE(run);
         testing::TestPlatform platform;
         testing::RunResult result = testing::RunInProcess(
-            {dir.path() + "in/", dir.path() + out + "result.csv", "-wswin", "-csv", "-empty"},
+            {dir.path() + testing::Native("in/"), dir.path() + testing::Native(out) + "result.csv",
+             "-wswin", "-csv", "-empty"},
             platform);
         ASSERT_EQ(result.exit_code, 0) << result.console;
 

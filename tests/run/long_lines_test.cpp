@@ -36,9 +36,11 @@ TEST(LongLines, TenMegabytesAndOneHundredThousandFieldsGoThroughWhole) {
             CrLf({"Time,X", "2024/6/1 0:00,5", "2024/6/1 0:05,6", extra_wide}));
 
   testing::TestPlatform platform;
-  testing::RunResult result = testing::RunInProcess(
-      {dir.path() + "in/", dir.path() + "out/result.csv", "-wswin", "-debug"}, platform);
-  const std::string out = dir.path() + "out/";
+  testing::RunResult result =
+      testing::RunInProcess({dir.path() + testing::Native("in/"),
+                             dir.path() + testing::Native("out/result.csv"), "-wswin", "-debug"},
+                            platform);
+  const std::string out = dir.path() + testing::Native("out/");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.console.substr(result.console.find("r/w ")),
             CrLf({"r/w 4/3 lines with 0 errors in 1 files to " + out + "default.csv",
@@ -70,8 +72,9 @@ TEST(LongLines, ChannelFilesOfOlderExportsTakeLongLinesToo) {
   dir.Write("in/2024SM1A.CSV", CrLf({"Time,M", "2024/6/1 0:05,40"}));
 
   testing::TestPlatform platform;
-  testing::RunResult result =
-      testing::RunInProcess({dir.path() + "in/", dir.path() + "out/result.csv"}, platform);
+  testing::RunResult result = testing::RunInProcess(
+      {dir.path() + testing::Native("in/"), dir.path() + testing::Native("out/result.csv")},
+      platform);
   EXPECT_EQ(result.exit_code, 0) << result.console.substr(0, 2000);
   const std::string allsensors = dir.Read("out/allsensors.csv");
   // The wide channel line was dropped by the collection (wrong structure);

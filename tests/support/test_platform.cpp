@@ -55,6 +55,14 @@ RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platf
   return result;
 }
 
+std::string Native(std::string path) {
+  const char delimiter = MakeNativePlatform()->Paths().appended_delimiter;
+  for (char& c : path) {
+    if (c == '/') c = delimiter;
+  }
+  return path;
+}
+
 std::string CrLf(std::initializer_list<std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) {

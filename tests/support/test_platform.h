@@ -123,6 +123,10 @@ class TempDir {
   std::filesystem::path root_;
 };
 
+// `path` with every "/" written as the platform's own delimiter, as a user
+// of this platform would type it (unchanged on POSIX).
+std::string Native(std::string path);
+
 // Runs Tornquil in-process; returns the exit code and the console bytes.
 struct RunResult {
   int exit_code = -1;
