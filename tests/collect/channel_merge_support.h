@@ -2,6 +2,8 @@
 // platform whose file operations fail on demand, and a way to run one merge.
 #pragma once
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +14,12 @@
 #include "support/test_platform.h"
 
 namespace tornquil::testing {
+
+// Four record times five minutes apart, in the order the merges expect.
+constexpr std::string_view kT1 = "2024-01-05 12:00";
+constexpr std::string_view kT2 = "2024-01-05 12:05";
+constexpr std::string_view kT3 = "2024-01-05 12:10";
+constexpr std::string_view kT4 = "2024-01-05 12:15";
 
 // A TestPlatform that fails the creation of, the writes to or a read of one
 // named file, each with its own error number.

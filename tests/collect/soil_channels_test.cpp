@@ -16,10 +16,10 @@ namespace {
 
 using testing::CrLf;
 
-constexpr std::string_view kT1 = "2024-01-05 12:00";
-constexpr std::string_view kT2 = "2024-01-05 12:05";
-constexpr std::string_view kT3 = "2024-01-05 12:10";
-constexpr std::string_view kT4 = "2024-01-05 12:15";
+using testing::kT1;
+using testing::kT2;
+using testing::kT3;
+using testing::kT4;
 
 const std::string kSensorHeaderNames =
     "Thunder count,Thunder distance,WH45 Temperature(?),WH45 Humidity(%),WH45 CO2(ppm),"

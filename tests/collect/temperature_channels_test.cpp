@@ -14,10 +14,10 @@ namespace {
 
 using testing::CrLf;
 
-constexpr std::string_view kT1 = "2024-01-05 12:00";
-constexpr std::string_view kT2 = "2024-01-05 12:05";
-constexpr std::string_view kT3 = "2024-01-05 12:10";
-constexpr std::string_view kT4 = "2024-01-05 12:15";
+using testing::kT1;
+using testing::kT2;
+using testing::kT3;
+using testing::kT4;
 constexpr std::string_view kEmptyChannel = ",,,";      // four empty fields
 constexpr std::string_view kEmptySensor1 = ",,,,,,,";  // eight empty fields
 

@@ -7,16 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "support/text_settings_2025.h"
+
 namespace tornquil {
 namespace {
 
-// A run in June 2025, with the defaults of a platform without regional settings.
-TextSettings Settings2025() {
-  TextSettings settings;
-  settings.current_year = 2025;
-  settings.current_month = 6;
-  return settings;
-}
+using testing::Settings2025;
 
 // "yyyy-mm-dd hh:mm:ss.zzz", or "fail", so that a mismatch shows every field.
 std::string Show(const std::optional<DateTime>& value) {

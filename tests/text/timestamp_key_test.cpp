@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "support/text_settings_2025.h"
 #include "text/dates.h"
 
 namespace tornquil {
 namespace {
 
-TextSettings Settings2025() {
-  TextSettings settings;
-  settings.current_year = 2025;
-  settings.current_month = 6;
-  return settings;
-}
+using testing::Settings2025;
 
 TEST(TimestampKey, KeysOfStationTimeFields) {
   struct Case {

@@ -11,6 +11,7 @@
 
 #include "run/run_context.h"
 #include "support/test_platform.h"
+#include "support/text_settings_2025.h"
 
 namespace tornquil {
 namespace {
@@ -20,12 +21,7 @@ using testing::RecordingFile;
 using testing::TempDir;
 using testing::TestPlatform;
 
-TextSettings Settings2025() {
-  TextSettings settings;
-  settings.current_year = 2025;
-  settings.current_month = 6;
-  return settings;
-}
+using testing::Settings2025;
 
 TEST(WswinCodeLine, IsTwoEmptyColumnsAndThirtyFiveCodes) {
   EXPECT_EQ(std::count(kWswinCodeLine.begin(), kWswinCodeLine.end(), ';'), 36);
