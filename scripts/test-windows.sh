@@ -42,7 +42,10 @@ echo "Wine prefix ready in $((SECONDS - started)) s"
 
 started=$SECONDS
 status=0
-(cd "$build_dir" && ctest --output-on-failure "$@") || status=$?
+# Wine now and then fails to start a test process at all (no output, a
+# failure within milliseconds); a test that fails is run once more, so that
+# only a test that fails twice fails the suite.
+(cd "$build_dir" && ctest --output-on-failure --repeat until-pass:2 "$@") || status=$?
 echo "Windows tests took $((SECONDS - started)) s"
 # The same conversions with both builds must give the same bytes.
 "$repo/scripts/compare-builds.sh" || status=$?
