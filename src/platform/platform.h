@@ -94,8 +94,10 @@ class Platform {
   }
 };
 
-// The platform Tornquil was built for, and its standard output.
+// The platform Tornquil was built for, its standard output and its standard
+// error.
 std::unique_ptr<Platform> MakeNativePlatform();
 std::unique_ptr<File> MakeStandardOutput();
+std::unique_ptr<File> MakeStandardError();
 
 }  // namespace tornquil

@@ -181,7 +181,11 @@ std::unique_ptr<Platform> MakeNativePlatform() {
 }
 
 std::unique_ptr<File> MakeStandardOutput() {
-  return std::make_unique<PosixFile>(1, false);
+  return std::make_unique<PosixFile>(STDOUT_FILENO, false);
+}
+
+std::unique_ptr<File> MakeStandardError() {
+  return std::make_unique<PosixFile>(STDERR_FILENO, false);
 }
 
 }  // namespace tornquil

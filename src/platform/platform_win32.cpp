@@ -243,4 +243,8 @@ std::unique_ptr<File> MakeStandardOutput() {
   return std::make_unique<Win32File>(::GetStdHandle(STD_OUTPUT_HANDLE), false);
 }
 
+std::unique_ptr<File> MakeStandardError() {
+  return std::make_unique<Win32File>(::GetStdHandle(STD_ERROR_HANDLE), false);
+}
+
 }  // namespace tornquil

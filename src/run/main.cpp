@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::unique_ptr<tornquil::Platform> platform = tornquil::MakeNativePlatform();
   std::unique_ptr<tornquil::File> console = tornquil::MakeStandardOutput();
-  return tornquil::RunTornquil(args, *platform, *console);
+  std::unique_ptr<tornquil::File> notices = tornquil::MakeStandardError();
+  return tornquil::RunTornquil(args, *platform, *console, notices.get());
 }

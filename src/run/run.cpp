@@ -150,7 +150,8 @@ Status Run(RunContext& context, const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console) {
+int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console,
+                File* notices) {
   // Declared before the context: the files it counts the bytes of close first.
   std::unique_ptr<Progress> progress;
   if (std::unique_ptr<File> output = platform.MakeProgressOutput()) {
@@ -158,6 +159,7 @@ int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& 
   }
   RunContext context(platform, console);
   context.progress = progress.get();
+  context.notices = notices;
   Status status = Run(context, args);
   if (progress != nullptr) progress->Clear();
   return status.ok() ? 0 : status.exit_code();

@@ -9,7 +9,9 @@
 namespace tornquil {
 
 // Runs Tornquil with the command-line arguments (without the program name)
-// and returns the exit code. Everything the run prints goes to `console`.
-int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console);
+// and returns the exit code. The report lines go to `console`; notices about
+// what the run passed over ("warning: ...") go to `notices` when given.
+int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console,
+                File* notices = nullptr);
 
 }  // namespace tornquil

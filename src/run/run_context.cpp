@@ -15,6 +15,13 @@ Status Say(RunContext& context, std::string_view line) {
   return Status::Continue();
 }
 
+void Warn(RunContext& context, std::string_view text) {
+  if (context.notices == nullptr) return;
+  if (context.progress != nullptr) context.progress->Clear();
+  std::string line = "warning: " + std::string(text) + "\r\n";
+  (void)context.notices->Write(line);
+}
+
 Status CloseFilesAndExit(RunContext& context, int exit_code) {
   MergeFiles& files = context.files;
   (void)files.main_reader.Close();

@@ -40,11 +40,17 @@ struct RunContext {
   std::string wswin_file_name;  // set from the first record's month, or when the file is created
   MergeFiles files;
   Progress* progress = nullptr;  // the progress line; null when standard error is no terminal
+  File* notices = nullptr;       // standard error, for what the console must not carry
 };
 
 // Writes one console line (CR LF added). A console that cannot be written to
 // ends the run with the error number.
 Status Say(RunContext& context, std::string_view line);
+
+// Writes "warning: " + text as one line to the notices (standard error), for
+// what the run passes over and the console report has no line for. A notice
+// that cannot be written is dropped: it never changes how the run ends.
+void Warn(RunContext& context, std::string_view text);
 
 // Closes the merge-pass files that are open (failures of the close itself are
 // ignored) and ends the run with `exit_code`.

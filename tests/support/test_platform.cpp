@@ -49,9 +49,11 @@ bool TempDir::Exists(const std::string& name) const {
 
 RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platform) {
   RecordingFile console;
+  RecordingFile notices;
   RunResult result;
-  result.exit_code = RunTornquil(args, platform, console);
+  result.exit_code = RunTornquil(args, platform, console, &notices);
   result.console = console.bytes();
+  result.notices = notices.bytes();
   return result;
 }
 

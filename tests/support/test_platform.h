@@ -127,10 +127,12 @@ class TempDir {
 // of this platform would type it (unchanged on POSIX).
 std::string Native(std::string path);
 
-// Runs Tornquil in-process; returns the exit code and the console bytes.
+// Runs Tornquil in-process; returns the exit code, the console bytes and the
+// notices written to standard error.
 struct RunResult {
   int exit_code = -1;
   std::string console;
+  std::string notices;
 };
 RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platform);
 
