@@ -13,7 +13,7 @@ void Add(Columns& columns, Q quantity, const char* name, U unit) {
   columns.push_back({quantity, 0, name, unit});
 }
 
-// "CH3 Temperature", "SoilMoistureCH12", "WN34CH1 Temperature": the channel
+// "CH3 Temperature", "SoilMoistureCH12", "WN35CH1hum": the channel
 // number sits between a prefix and a suffix.
 void AddChannels(Columns& columns, Q quantity, int first, int last, const char* prefix,
                  const char* suffix, U unit) {
@@ -22,19 +22,21 @@ void AddChannels(Columns& columns, Q quantity, int first, int last, const char* 
   }
 }
 
-// Eight temperature and humidity channels, four columns each. Older firmware
-// puts the humidity second, newer firmware last.
+// Eight temperature and humidity channels, four columns each, spelt as the
+// station's all-sensors files spell them (English temperature, German rest).
+// Older firmware puts the humidity second, newer firmware last.
 void AddTemperatureChannels(Columns& columns, bool humidity_second) {
   for (int channel = 1; channel <= 8; ++channel) {
     std::string prefix = "CH" + std::to_string(channel);
     columns.push_back({Q::kChannelTemperature, channel, prefix + " Temperature", U::kTemperature});
     if (humidity_second) {
-      columns.push_back({Q::kChannelHumidity, channel, prefix + " Humidity", U::kPercent});
+      columns.push_back({Q::kChannelHumidity, channel, prefix + " Luftfeuchtigkeit", U::kPercent});
     }
-    columns.push_back({Q::kChannelDewPoint, channel, prefix + " Dew Point", U::kTemperature});
-    columns.push_back({Q::kChannelHeatIndex, channel, prefix + " Heat Index", U::kTemperature});
+    columns.push_back({Q::kChannelDewPoint, channel, prefix + " Taupunkt", U::kTemperature});
+    columns.push_back(
+        {Q::kChannelHeatIndex, channel, prefix + " W\xC3\xA4rmeindex", U::kTemperature});
     if (!humidity_second) {
-      columns.push_back({Q::kChannelHumidity, channel, prefix + " Humidity", U::kPercent});
+      columns.push_back({Q::kChannelHumidity, channel, prefix + " Luftfeuchtigkeit", U::kPercent});
     }
   }
 }
@@ -46,7 +48,7 @@ void AddIndoorOutdoor(Columns& c) {
   Add(c, Q::kOutdoorTemperature, "Outdoor Temperature", U::kTemperature);
   Add(c, Q::kOutdoorHumidity, "Outdoor Humidity", U::kPercent);
   Add(c, Q::kDewPoint, "Dew Point", U::kTemperature);
-  Add(c, Q::kFeelsLike, "Feels Like", U::kTemperature);
+  Add(c, Q::kFeelsLike, "Feels Like ", U::kTemperature);  // the station writes the blank
 }
 
 void AddRainTotals(Columns& c) {
@@ -60,8 +62,8 @@ Columns MainOf92(bool with_pm25) {
   Columns c;
   AddIndoorOutdoor(c);
   Add(c, Q::kWind, "Wind", U::kSpeed);
-  Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
   Add(c, Q::kGust, "Gust", U::kSpeed);
+  Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
   Add(c, Q::kAbsPressure, "ABS Pressure", U::kPressure);
   Add(c, Q::kRelPressure, "REL Pressure", U::kPressure);
   Add(c, Q::kSolar, "Solar Rad.", U::kSolar);
@@ -81,15 +83,15 @@ Columns MainOf104(bool rel_in_12) {
   AddIndoorOutdoor(c);
   Add(c, Q::kWind, "Wind", U::kSpeed);
   Add(c, Q::kWindAverage, "Wind Avg 10min", U::kSpeed);
-  Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
+  Add(c, Q::kGust, "Gust", U::kSpeed);
   if (rel_in_12) {
     Add(c, Q::kAbsPressure, "ABS Pressure", U::kPressure);
     Add(c, Q::kRelPressure, "REL Pressure", U::kPressure);
-    Add(c, Q::kGust, "Gust", U::kSpeed);
+    Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
     Add(c, Q::kMaxDailyGust, "Max Daily Gust", U::kSpeed);
   } else {
     Add(c, Q::kWindDirectionAverage, "Wind Direction Avg 10min", U::kDegree);
-    Add(c, Q::kGust, "Gust", U::kSpeed);
+    Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
     Add(c, Q::kAbsPressure, "ABS Pressure", U::kPressure);
     Add(c, Q::kRelPressure, "REL Pressure", U::kPressure);
   }
@@ -111,14 +113,14 @@ Columns MainOf123(bool vpd_in_8) {
   if (vpd_in_8) {
     Add(c, Q::kVpd, "VPD", U::kKiloPascal);
     Add(c, Q::kWind, "Wind", U::kSpeed);
-    Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
     Add(c, Q::kGust, "Gust", U::kSpeed);
+    Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
   } else {
     Add(c, Q::kWind, "Wind", U::kSpeed);
     Add(c, Q::kWindAverage, "Wind Avg 10min", U::kSpeed);
-    Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
-    Add(c, Q::kWindDirectionAverage, "Wind Direction Avg 10min", U::kDegree);
     Add(c, Q::kGust, "Gust", U::kSpeed);
+    Add(c, Q::kWindDirectionAverage, "Wind Direction Avg 10min", U::kDegree);
+    Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
   }
   Add(c, Q::kAbsPressure, "ABS Pressure", U::kPressure);
   Add(c, Q::kRelPressure, "REL Pressure", U::kPressure);
@@ -151,19 +153,27 @@ Columns MainOf123(bool vpd_in_8) {
   return c;
 }
 
+// The all-sensors file and the older "Sensor" file spell their columns
+// differently: the all-sensors file of the consoles has German names after
+// the temperature channels ("WN35CH1hum", "BodenfeuchteKA1"), the Sensor file
+// English ones ("SoilMoistureCH1", "WH34CH1").
+enum class Spelling : std::uint8_t { kAllSensors, kSensorFile };
+
 void AddLeafWetness(Columns& c) {
-  AddChannels(c, Q::kLeafWetness, 1, 8, "WN35CH", " Humidity", U::kPercent);
+  AddChannels(c, Q::kLeafWetness, 1, 8, "WN35CH", "hum", U::kPercent);
 }
 
-void AddThunder(Columns& c) {
-  Add(c, Q::kThunderCount, "Thunder count", U::kNone);
-  Add(c, Q::kThunderDistance, "Thunder distance", U::kDistance);
+void AddThunder(Columns& c, Spelling spelling) {
+  const bool all = spelling == Spelling::kAllSensors;
+  Add(c, Q::kThunderCount, all ? "Blitzanzahl" : "Thunder count", U::kNone);
+  Add(c, Q::kThunderDistance, all ? "Blitzentfernung" : "Thunder distance", U::kNone);
 }
 
 // The air quality sensor: five columns, or seven with the finer dust sizes.
-void AddWh45(Columns& c, bool with_fine_dust) {
-  Add(c, Q::kWh45Temperature, "WH45 Temperature", U::kTemperature);
-  Add(c, Q::kWh45Humidity, "WH45 Humidity", U::kPercent);
+void AddWh45(Columns& c, Spelling spelling, bool with_fine_dust) {
+  const bool all = spelling == Spelling::kAllSensors;
+  Add(c, Q::kWh45Temperature, all ? "WH45 Temperatur" : "WH45 Temperature", U::kTemperature);
+  Add(c, Q::kWh45Humidity, all ? "WH45 Luftfeuchtigkeit" : "WH45 Humidity", U::kPercent);
   Add(c, Q::kWh45Co2, "WH45 CO2", U::kPpm);
   Add(c, Q::kWh45Pm25, "WH45 Pm2.5", U::kMicrogram);
   Add(c, Q::kWh45Pm10, "WH45 Pm10", U::kMicrogram);
@@ -173,41 +183,46 @@ void AddWh45(Columns& c, bool with_fine_dust) {
   }
 }
 
-void AddSoil(Columns& c, int count) {
-  AddChannels(c, Q::kSoilMoisture, 1, count, "SoilMoistureCH", "", U::kPercent);
+void AddSoil(Columns& c, Spelling spelling, int count) {
+  const bool all = spelling == Spelling::kAllSensors;
+  AddChannels(c, Q::kSoilMoisture, 1, count, all ? "BodenfeuchteKA" : "SoilMoistureCH", "",
+              U::kPercent);
 }
 
-void AddLeak(Columns& c) {
-  AddChannels(c, Q::kLeak, 1, 4, "WaterCH", "", U::kNone);
+void AddLeak(Columns& c, Spelling spelling) {
+  const bool all = spelling == Spelling::kAllSensors;
+  AddChannels(c, Q::kLeak, 1, 4, all ? "LeckenAuf KA" : "WaterCH", "", U::kNone);
 }
 
-void AddPm25Channels(Columns& c, int count) {
-  AddChannels(c, Q::kPm25Channel, 1, count, "Pm2.5CH", "", U::kMicrogram);
+void AddPm25Channels(Columns& c, Spelling spelling, int count) {
+  const bool all = spelling == Spelling::kAllSensors;
+  AddChannels(c, Q::kPm25Channel, 1, count, all ? "Pm2.5KA" : "Pm2.5CH", "", U::kMicrogram);
 }
 
-void AddWn34(Columns& c, int count) {
-  AddChannels(c, Q::kWn34Temperature, 1, count, "WN34CH", " Temperature", U::kTemperature);
+void AddWn34(Columns& c, Spelling spelling, int count) {
+  const bool all = spelling == Spelling::kAllSensors;
+  AddChannels(c, Q::kWn34Temperature, 1, count, all ? "WN34KA" : "WH34CH", "", U::kTemperature);
 }
 
-// All-sensors columns from the time through the 16 soil channels, shared by
+// All-sensors columns from the time through the soil channels, shared by
 // most layouts; the 93-field family adds the finer dust sizes.
-Columns ExtrasHead(bool humidity_second, bool with_fine_dust) {
+Columns ExtrasHead(bool humidity_second, bool with_fine_dust, int soil_channels) {
   Columns c;
   Add(c, Q::kTime, "Time", U::kNone);
   AddTemperatureChannels(c, humidity_second);
   AddLeafWetness(c);
-  AddThunder(c);
-  AddWh45(c, with_fine_dust);
-  AddSoil(c, 16);
+  AddThunder(c, Spelling::kAllSensors);
+  AddWh45(c, Spelling::kAllSensors, with_fine_dust);
+  AddSoil(c, Spelling::kAllSensors, soil_channels);
   return c;
 }
 
 // The 81 all-sensors value columns of the 101-, 102- and 104-field exports.
 Columns ExtrasOf102() {
-  Columns c = ExtrasHead(false, true);
-  AddLeak(c);
-  AddPm25Channels(c, 4);
-  AddWn34(c, 8);
+  Columns c = ExtrasHead(false, true, 16);
+  AddLeak(c, Spelling::kAllSensors);
+  AddPm25Channels(c, Spelling::kAllSensors, 4);
+  AddWn34(c, Spelling::kAllSensors, 8);
   return c;
 }
 
@@ -225,12 +240,12 @@ ExportColumns OldExport() {
   columns.main = MainOf92(true);
   Columns& s = columns.sensor;
   Add(s, Q::kTime, "Time", U::kNone);
-  AddThunder(s);
-  AddWh45(s, false);
-  AddSoil(s, 8);
-  AddLeak(s);
-  AddPm25Channels(s, 4);
-  AddChannels(s, Q::kWn34Temperature, 1, 8, "WN34CH", "", U::kTemperature);
+  AddThunder(s, Spelling::kSensorFile);
+  AddWh45(s, Spelling::kSensorFile, false);
+  AddSoil(s, Spelling::kSensorFile, 8);
+  AddLeak(s, Spelling::kSensorFile);
+  AddPm25Channels(s, Spelling::kSensorFile, 4);
+  AddWn34(s, Spelling::kSensorFile, 8);
   Columns& s1 = columns.sensor1;
   Add(s1, Q::kTime, "Time", U::kNone);
   AddChannels(s1, Q::kLeafWetness, 1, 8, "CH", " WN35 ", U::kPercent);
@@ -255,13 +270,13 @@ ExportColumns BuildExportColumns(LayoutId layout) {
       Add(extras, Q::kTime, "Time", U::kNone);
       AddTemperatureChannels(extras, false);
       AddLeafWetness(extras);
-      AddThunder(extras);
+      AddThunder(extras, Spelling::kAllSensors);
       Add(extras, Q::kAbsent, "Thunder time", U::kNone);
-      AddWh45(extras, true);
-      AddSoil(extras, 16);
-      AddLeak(extras);
-      AddPm25Channels(extras, 4);
-      AddWn34(extras, 8);
+      AddWh45(extras, Spelling::kAllSensors, true);
+      AddSoil(extras, Spelling::kAllSensors, 16);
+      AddLeak(extras, Spelling::kAllSensors);
+      AddPm25Channels(extras, Spelling::kAllSensors, 4);
+      AddWn34(extras, Spelling::kAllSensors, 8);
       AddChannels(extras, Q::kAbsent, 1, 4, "LDS CH", " Air", U::kRain);
       AddChannels(extras, Q::kAbsent, 1, 4, "LDS CH", " Depth", U::kRain);
       AddChannels(extras, Q::kAbsent, 1, 4, "LDS CH", " Heater", U::kNone);
@@ -271,10 +286,10 @@ ExportColumns BuildExportColumns(LayoutId layout) {
     case LayoutId::k104Rel12:
       return NewExport(MainOf104(layout == LayoutId::k104Rel12), ExtrasOf102());
     case LayoutId::k103: {
-      Columns extras = ExtrasHead(false, true);
-      AddWn34(extras, 8);
-      AddLeak(extras);
-      AddPm25Channels(extras, 3);
+      Columns extras = ExtrasHead(false, true, 16);
+      AddWn34(extras, Spelling::kAllSensors, 8);
+      AddLeak(extras, Spelling::kAllSensors);
+      AddPm25Channels(extras, Spelling::kAllSensors, 3);
       return NewExport(MainOf104(false), std::move(extras));
     }
     case LayoutId::k102:
@@ -283,9 +298,9 @@ ExportColumns BuildExportColumns(LayoutId layout) {
       return NewExport(MainOf92(false), ExtrasOf102());
     case LayoutId::k96:
     case LayoutId::k93: {
-      Columns extras = ExtrasHead(false, true);
-      AddLeak(extras);
-      AddPm25Channels(extras, 4);
+      Columns extras = ExtrasHead(false, true, 16);
+      AddLeak(extras, Spelling::kAllSensors);
+      AddPm25Channels(extras, Spelling::kAllSensors, 4);
       if (layout == LayoutId::k96) {
         Add(extras, Q::kWh45Co2, "WH45 CO2 24h", U::kPpm);
         Add(extras, Q::kWh45Pm25, "WH45 Pm2.5 24h", U::kMicrogram);
@@ -295,8 +310,12 @@ ExportColumns BuildExportColumns(LayoutId layout) {
     }
     case LayoutId::k92:
     case LayoutId::k91: {
-      Columns extras = ExtrasHead(false, false);
-      AddWn34(extras, layout == LayoutId::k92 ? 8 : 7);
+      // The consoles' 72-column all-sensors file; the 91-field family lacks
+      // the last WN34 channel.
+      Columns extras = ExtrasHead(false, false, 8);
+      AddLeak(extras, Spelling::kAllSensors);
+      AddPm25Channels(extras, Spelling::kAllSensors, 4);
+      AddWn34(extras, Spelling::kAllSensors, layout == LayoutId::k92 ? 8 : 7);
       return NewExport(MainOf92(true), std::move(extras));
     }
     case LayoutId::k90: {
@@ -306,17 +325,17 @@ ExportColumns BuildExportColumns(LayoutId layout) {
       main.insert(main.begin() + 3, {{Q::kAbsPressure, 0, "ABS Pressure", U::kPressure},
                                      {Q::kRelPressure, 0, "REL Pressure", U::kPressure}});
       Add(main, Q::kWind, "Wind", U::kSpeed);
-      Add(main, Q::kWindDirection, "Wind Direction", U::kDegree);
       Add(main, Q::kGust, "Gust", U::kSpeed);
+      Add(main, Q::kWindDirection, "Wind Direction", U::kDegree);
       Add(main, Q::kSolar, "Solar Rad.", U::kSolar);
       Add(main, Q::kUvi, "UVI", U::kNone);
       Add(main, Q::kHourlyRain, "Hourly Rain", U::kRain);
       Add(main, Q::kDailyRain, "Daily Rain", U::kRain);
       Add(main, Q::kEventRain, "Event Rain", U::kRain);
       AddRainTotals(main);
-      Columns extras = ExtrasHead(true, false);
-      AddLeak(extras);
-      AddPm25Channels(extras, 3);
+      Columns extras = ExtrasHead(true, false, 16);
+      AddLeak(extras, Spelling::kAllSensors);
+      AddPm25Channels(extras, Spelling::kAllSensors, 3);
       return NewExport(std::move(main), std::move(extras));
     }
     case LayoutId::kOld:

@@ -124,7 +124,7 @@ ExportColumns BuildExportColumns(LayoutId layout);
 std::string Heading(const Column& column, UnitSystem units);
 
 // The header line of a file: headings joined by ",", with the trailing
-// comma the station puts after the last one when `trailing_comma` is set.
+// comma that some firmware puts after the last one when `trailing_comma` is set.
 std::string HeaderLine(const std::vector<Column>& columns, UnitSystem units, bool trailing_comma);
 
 }  // namespace tornquil::make_export

@@ -131,27 +131,25 @@ bool CloseYearFiles(Generator& g) {
 
 bool OpenMonthFiles(Generator& g, int year, int month) {
   const UnitSystem units = g.options.units;
-  if (!Open(g, g.main, MonthName(year, month, "A.CSV"), HeaderLine(g.columns.main, units, true))) {
+  if (!Open(g, g.main, MonthName(year, month, "A.CSV"), HeaderLine(g.columns.main, units, false))) {
     return false;
   }
   if (!IsOld(g)) {
     return Open(g, g.extras, MonthName(year, month, "Allsensors_A.CSV"),
-                HeaderLine(g.columns.extras, units, true));
+                HeaderLine(g.columns.extras, units, false));
   }
   if (g.options.with_sensor) {
     if (!Open(g, g.extras, MonthName(year, month, "Sensor-A.CSV"),
-              HeaderLine(g.columns.sensor, units, true))) {
+              HeaderLine(g.columns.sensor, units, false))) {
       return false;
     }
     if (g.options.with_sensor1 && !Open(g, g.sensor1, MonthName(year, month, "Sensor1-A.CSV"),
-                                        HeaderLine(g.columns.sensor1, units, true))) {
+                                        HeaderLine(g.columns.sensor1, units, false))) {
       return false;
     }
   }
   if (year == g.channel_year) return true;
-  // The per-channel files of older exports hold a whole year each. Their
-  // headers carry no trailing comma: the station's channel files have exactly
-  // five and two fields.
+  // The per-channel files of older exports hold a whole year each.
   if (!CloseYearFiles(g)) return false;
   g.channel_year = year;
   const std::string year_text = std::to_string(year);

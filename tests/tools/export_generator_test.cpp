@@ -132,26 +132,38 @@ TEST(GenerateExports, WritesTheStationsHeadingsInUtf8WithCrLf) {
   TempDir dir;
   Generate(SmallExport(dir, "x", LayoutId::k92));
   std::string bytes = dir.Read("x/202405A.CSV");
+  // The columns, their order and their spelling are those of a console's
+  // real English main file (gust before direction, "Feels Like (" with its
+  // blank, no comma after the last heading), here in km/h.
   const std::string header =
       "Time,Indoor Temperature(\xE2\x84\x83),Indoor Humidity(%),Outdoor Temperature(\xE2\x84\x83),"
-      "Outdoor Humidity(%),Dew Point(\xE2\x84\x83),Feels Like(\xE2\x84\x83),Wind(km/h),"
-      "Wind Direction(\xC2\xB0),Gust(km/h),ABS Pressure(hpa),REL Pressure(hpa),Solar Rad.(w/m2),"
+      "Outdoor Humidity(%),Dew Point(\xE2\x84\x83),Feels Like (\xE2\x84\x83),Wind(km/h),"
+      "Gust(km/h),Wind Direction(\xC2\xB0),ABS Pressure(hpa),REL Pressure(hpa),Solar Rad.(w/m2),"
       "UVI,Hourly Rain(mm),Event Rain(mm),Daily Rain(mm),Weekly Rain(mm),Monthly Rain(mm),"
-      "Yearly Rain(mm),Pm2.5(ug/m3),\r\n";
+      "Yearly Rain(mm),Pm2.5(ug/m3)\r\n";
   EXPECT_EQ(bytes.substr(0, header.size()), header);
   EXPECT_EQ(bytes.substr(header.size(), 15), "2024/5/1 0:00,2");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 25);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 25);
 
+  // The consoles' 72-column all-sensors header, byte for byte (its German
+  // names after the temperature channels included).
   std::string extras = Lines(dir.Read("x/202405Allsensors_A.CSV"))[0];
-  const std::string extras_start =
-      "Time,CH1 Temperature(\xE2\x84\x83),CH1 Dew Point(\xE2\x84\x83),"
-      "CH1 Heat Index(\xE2\x84\x83),CH1 Humidity(%),CH2 Temperature(";
-  EXPECT_EQ(extras.substr(0, extras_start.size()), extras_start);
-  EXPECT_NE(extras.find(",WN35CH8 Humidity(%),Thunder count,Thunder distance(km),WH45 "),
-            std::string::npos);
-  EXPECT_NE(extras.find(",SoilMoistureCH16(%),WN34CH1 Temperature(\xE2\x84\x83),"),
-            std::string::npos);
+  std::string expected = "Time";
+  for (int n = 1; n <= 8; ++n) {
+    std::string ch = ",CH" + std::to_string(n);
+    expected += ch + " Temperature(\xE2\x84\x83)" + ch + " Taupunkt(\xE2\x84\x83)" + ch +
+                " W\xC3\xA4rmeindex(\xE2\x84\x83)" + ch + " Luftfeuchtigkeit(%)";
+  }
+  for (int n = 1; n <= 8; ++n) expected += ",WN35CH" + std::to_string(n) + "hum(%)";
+  expected +=
+      ",Blitzanzahl,Blitzentfernung,WH45 Temperatur(\xE2\x84\x83),WH45 Luftfeuchtigkeit(%),"
+      "WH45 CO2(ppm),WH45 Pm2.5(ug/m3),WH45 Pm10(ug/m3)";
+  for (int n = 1; n <= 8; ++n) expected += ",BodenfeuchteKA" + std::to_string(n) + "(%)";
+  for (int n = 1; n <= 4; ++n) expected += ",LeckenAuf KA" + std::to_string(n);
+  for (int n = 1; n <= 4; ++n) expected += ",Pm2.5KA" + std::to_string(n) + "(ug/m3)";
+  for (int n = 1; n <= 8; ++n) expected += ",WN34KA" + std::to_string(n) + "(\xE2\x84\x83)";
+  EXPECT_EQ(extras, expected);
   // Channels 5 to 8 are absent: their fields carry "--".
   std::vector<std::string> lines = Lines(dir.Read("x/202405Allsensors_A.CSV"));
   auto fields = std::make_unique<FieldArray>();
