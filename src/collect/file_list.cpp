@@ -64,9 +64,11 @@ Status ProbeHeaderTail(RunContext& context, std::string_view pattern, std::strin
     LineReader reader(std::move(file));
     std::string_view line = reader.ReadLine();
     if (int error = reader.error()) return IoFailure(context, path, error);
-    // The name as the directory search reports it, letter case included:
-    // only the collected all-sensors file is probed for ";".
-    char separator = name == "allsensors.csv" ? ';' : ',';
+    // The collected all-sensors file was written with the run's separator
+    // (";" with -csv); any other file is a station export, written with ",".
+    // Letter case does not matter: a file system may report the name either way.
+    char separator =
+        CompareFileNames(name, "allsensors.csv") == 0 ? context.options.separator : ',';
     std::size_t at = line.find(separator);
     if (at != std::string_view::npos) tail->assign(line.substr(at));
     if (int error = reader.Close()) return IoFailure(context, path, error);

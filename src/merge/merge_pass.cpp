@@ -45,15 +45,15 @@ std::string OutputCsvPath(const RunContext& context) {
 }
 
 // The next line of allsensors.csv becomes the pending record; an exhausted or
-// unopened file gives an empty record with key 0.
-Status ReadExtraRecord(RunContext& context, ExtraRecord& record) {
+// unopened file gives an empty record with key 0 and sets `*exhausted`.
+Status ReadExtraRecord(RunContext& context, ExtraRecord& record, bool* exhausted = nullptr) {
   LineReader& reader = context.files.extra_reader;
   std::string_view line;
-  if (reader.is_open()) {
-    line = reader.ReadLine();
-    if (reader.error() != 0) {
-      return IoFailure(context, context.paths.output_directory + "allsensors.csv", reader.error());
-    }
+  const bool has_line = reader.is_open() && !reader.AtEnd();
+  if (exhausted != nullptr) *exhausted = !has_line;
+  if (has_line) line = reader.ReadLine();
+  if (reader.is_open() && reader.error() != 0) {
+    return IoFailure(context, context.paths.output_directory + "allsensors.csv", reader.error());
   }
   std::size_t at = line.find(context.options.separator);
   if (at == std::string_view::npos) {
@@ -122,11 +122,15 @@ Status RecordStep(RunContext& context, std::string_view line, PassState& state,
 
   ExtraRecord& pending = state.pending;
   if (!state.hold) TORNQUIL_RETURN_IF_ENDED(ReadExtraRecord(context, pending));
-  if (key < pending.key) {
-    state.hold = true;
-  } else if (key > pending.key) {
-    TORNQUIL_RETURN_IF_ENDED(ReadExtraRecord(context, pending));
+  // Extra records older than this main record have no main record of their
+  // own (a gap in the main file, or lines rejected while collecting): all of
+  // them are passed over, so that a record is only ever joined with the
+  // extra values of its own time. An exhausted file ends the search.
+  bool exhausted = false;
+  while (key > pending.key && !exhausted) {
+    TORNQUIL_RETURN_IF_ENDED(ReadExtraRecord(context, pending, &exhausted));
   }
+  if (key < pending.key) state.hold = true;
   if (first_field != pending.firstField) {
     ++totals.mismatchCount;
     if (options.debug) {

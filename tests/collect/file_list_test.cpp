@@ -132,9 +132,11 @@ struct ProbeResult {
   std::string tail;
   std::string console;
 };
-ProbeResult Probe(ScriptedPlatform& platform, const std::string& pattern) {
+ProbeResult Probe(ScriptedPlatform& platform, const std::string& pattern, bool csv = false) {
   RecordingFile console;
   RunContext context(platform, console);
+  context.options.csv = csv;
+  context.options.separator = csv ? ';' : ',';
   std::string tail = "left over";
   Status status = ProbeHeaderTail(context, pattern, &tail);
   return ProbeResult{status.ok(), status.exit_code(), tail, console.bytes()};
@@ -154,31 +156,39 @@ TEST(ProbeHeaderTail, FirstListedFileWhoseFirstLineHoldsTheSeparator) {
   EXPECT_EQ(platform.opened, (Names{"a.csv", "B.csv", "c.csv"}));
 }
 
-TEST(ProbeHeaderTail, SeparatorChosenByTheExactName) {
+// The collected all-sensors file, whatever the letter case of its name, is
+// probed for the run's separator; any other file for ",".
+TEST(ProbeHeaderTail, SeparatorChosenByTheNameAndTheRun) {
   struct Case {
     const char* name;
     const char* pattern;
+    bool csv;
     const char* first_line;
     const char* tail;
   };
   const Case cases[] = {
-      {"allsensors.csv", "allsensors.csv", "Time,CH1 Temperature,CH1 Humidity", ""},
-      {"allsensors.csv", "allsensors.csv", "Time;CH1 Temperature;CH1 Humidity",
+      {"allsensors.csv", "allsensors.csv", false, "Time,CH1 Temperature,CH1 Humidity",
+       ",CH1 Temperature,CH1 Humidity"},
+      {"allsensors.csv", "allsensors.csv", false, "Time;CH1 Temperature;CH1 Humidity", ""},
+      {"allsensors.csv", "allsensors.csv", true, "Time,CH1 Temperature,CH1 Humidity", ""},
+      {"allsensors.csv", "allsensors.csv", true, "Time;CH1 Temperature;CH1 Humidity",
        ";CH1 Temperature;CH1 Humidity"},
-      {"allsensors.csv", "allsensors.csv", "Time,A(x;y),B", ";y),B"},
+      {"allsensors.csv", "allsensors.csv", true, "Time,A(x;y),B", ";y),B"},
       // The search finds the name in other letter case, and reports it as on disk.
-      {"Allsensors.csv", "allsensors.csv", "Time,CH1 Temperature;CH1 Humidity",
-       ",CH1 Temperature;CH1 Humidity"},
-      {"ALLSENSORS.CSV", "allsensors.csv", "Time;CH1", ""},
-      {"other.csv", "*.csv", ",starts with the separator", ",starts with the separator"},
+      {"Allsensors.csv", "allsensors.csv", true, "Time,CH1 Temperature;CH1 Humidity",
+       ";CH1 Humidity"},
+      {"ALLSENSORS.CSV", "allsensors.csv", false, "Time,CH1;CH2", ",CH1;CH2"},
+      {"ALLSENSORS.CSV", "allsensors.csv", true, "Time,CH1", ""},
+      {"other.csv", "*.csv", false, ",starts with the separator", ",starts with the separator"},
+      {"other.csv", "*.csv", true, "Time;A,B", ",B"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write(c.name, std::string(c.first_line) + "\r\n");
     ScriptedPlatform platform;
-    ProbeResult result = Probe(platform, dir.path() + c.pattern);
+    ProbeResult result = Probe(platform, dir.path() + c.pattern, c.csv);
     EXPECT_TRUE(result.ok) << c.name;
-    EXPECT_EQ(result.tail, c.tail) << c.name << " " << c.first_line;
+    EXPECT_EQ(result.tail, c.tail) << c.name << " " << c.first_line << " csv " << c.csv;
     EXPECT_EQ(platform.opened, Names{c.name});
   }
 }

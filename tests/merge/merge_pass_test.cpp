@@ -70,7 +70,7 @@ std::string Records(const char* header, std::initializer_list<const char*> times
 }
 
 const char kMainHeader[] = "Time,main";
-const char kExtraHeader[] = "Time;extra";  // ";" so the probe takes it as the header tail
+const char kExtraHeader[] = "Time,extra";
 
 TEST(MergePass, TimingScenarios) {
   struct Case {
@@ -95,11 +95,24 @@ TEST(MergePass, TimingScenarios) {
        {"17:40", "17:45", "17:50"},
        Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:50,m17:50,x17:50"}),
        0},
-      // Two extra records between main records: joined with the second, counted.
+      // Two or more extra records between main records: all passed over, so
+      // that each main record is joined with its own time.
       {{"17:40", "17:55", "18:00"},
        {"17:40", "17:45", "17:50", "17:55", "18:00"},
-       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:55,m17:55,x17:50",
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:55,m17:55,x17:55",
               "2024-06-15 18:00,m18:00,x18:00"}),
+       0},
+      // Passing over stops at a later extra record: the main record is written
+      // alone and counted, the later one waits for its own main record.
+      {{"17:40", "17:50", "17:55"},
+       {"17:40", "17:45", "17:55"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:50,m17:50",
+              "2024-06-15 17:55,m17:55,x17:55"}),
+       1},
+      // A main record later than the last extra record never takes its values.
+      {{"17:40", "17:50"},
+       {"17:40", "17:45"},
+       Lines({"2024-06-15 17:40,m17:40,x17:40", "2024-06-15 17:50,m17:50"}),
        1},
       // The extra file runs out: the rest is written alone and counted.
       {{"17:40", "17:45", "17:50"},
@@ -109,17 +122,13 @@ TEST(MergePass, TimingScenarios) {
        2},
   };
   for (const Case& c : cases) {
-    std::string extra = Records("Time,extra", c.extra, "x");
+    std::string extra = Records(kExtraHeader, c.extra, "x");
     MergeResult result = Merge(Records(kMainHeader, c.main, "m"), extra.c_str(), Options());
     EXPECT_EQ(result.exit_code, -1);
-    std::string header = std::string(kMainHeader) + ReplaceAll(BuiltinHeaderTail(),
-                                                               "\xF8"
-                                                               "C",
-                                                               "\xE2\x84\x83");
-    EXPECT_EQ(result.output, CrLf({header}) + c.records) << c.records;
+    EXPECT_EQ(result.output, CrLf({"Time,main,extra"}) + c.records) << c.records;
     EXPECT_EQ(result.totals.mismatchCount, c.mismatches) << c.records;
     EXPECT_EQ(result.totals.linesRead, static_cast<std::int64_t>(c.main.size() + 1));
-    EXPECT_EQ(result.totals.headerFieldCount, 2 + 81);
+    EXPECT_EQ(result.totals.headerFieldCount, 3);
     EXPECT_EQ(result.console, "");
   }
 }
@@ -129,6 +138,13 @@ TEST(MergePass, DebugPrintsEachMismatchWithItsLineNumber) {
   std::string extra = Records(kExtraHeader, {"17:40"}, "x");
   MergeResult result = Merge(main, extra.c_str(), Options(true));
   EXPECT_EQ(result.console, CrLf({"3 *2024-06-15 17:45,* --> **", "4 *2024-06-15 17:50,* --> **"}));
+
+  // A main record that waits behind passed-over extra records names the
+  // extra record it stopped at.
+  main = Records(kMainHeader, {"17:40", "17:50", "17:55"}, "m");
+  extra = Records(kExtraHeader, {"17:40", "17:45", "17:55"}, "x");
+  result = Merge(main, extra.c_str(), Options(true));
+  EXPECT_EQ(result.console, CrLf({"3 *2024-06-15 17:50,* --> *2024-06-15 17:55,*"}));
 }
 
 TEST(MergePass, SameTimeWrittenTwoWaysIsJoinedAndCounted) {
@@ -153,10 +169,10 @@ TEST(MergePass, MainLineWithoutSeparator) {
 }
 
 TEST(MergePass, HeaderOnlyAndMissingExtraFile) {
-  MergeResult header_only = Merge("Time,a\n", "Time;b\r\n", Options());
-  EXPECT_EQ(header_only.output, "Time,a;b\r\n");
+  MergeResult header_only = Merge("Time,a\n", "Time,b\r\n", Options());
+  EXPECT_EQ(header_only.output, "Time,a,b\r\n");
   EXPECT_EQ(header_only.totals.linesRead, 1);
-  EXPECT_EQ(header_only.totals.headerFieldCount, 2);  // "Time" and "a;b": split at ","
+  EXPECT_EQ(header_only.totals.headerFieldCount, 3);
   EXPECT_EQ(header_only.totals.mismatchCount, 0);
   EXPECT_EQ(header_only.totals.recordFieldCount, 0);
 
@@ -167,6 +183,7 @@ TEST(MergePass, HeaderOnlyAndMissingExtraFile) {
 
 TEST(MergePass, HeaderTailAndRecodings) {
   const char* utf8_extra = "Time;CH1 Temperature(\xE2\x84\x83);W\xC3\xA4rme--x\r\n";
+  const char* utf8_extra_commas = "Time,CH1 Temperature(\xE2\x84\x83),W\xC3\xA4rme--x\r\n";
   struct Case {
     bool csv, ansi, ascii, empty;
     const char* extra;
@@ -178,19 +195,22 @@ TEST(MergePass, HeaderTailAndRecodings) {
                                         "C",
                                         "\xE2\x84\x83");
   const Case cases[] = {
-      // Without -csv the probe looks for ";" in allsensors.csv and finds the real header...
-      {false, false, false, false, utf8_extra,
-       "Time,a;CH1 Temperature(\xE2\x84\x83);W\xC3\xA4rme--x", 2},
-      // ...and with commas there it finds none and takes the built-in names.
-      {false, false, false, false, "Time,b\r\n", "Time,a" + builtin_utf8, 83},
-      {false, true, false, false, "Time,b\r\n",
+      // The probe looks for the run's separator in allsensors.csv and finds the
+      // header that collection wrote there...
+      {false, false, false, false, utf8_extra_commas,
+       "Time,a,CH1 Temperature(\xE2\x84\x83),W\xC3\xA4rme--x", 4},
+      // ...and a header without it (no all-sensors data) gives the built-in names.
+      {false, false, false, false, "Time;b\r\n", "Time,a" + builtin_utf8, 83},
+      {false, false, false, false, "", "Time,a" + builtin_utf8, 83},
+      {false, true, false, false, "Time;b\r\n",
        "Time,a" + ReplaceAll(BuiltinHeaderTail(),
                              "\xF8"
                              "C",
                              "\xB0"
                              "C"),
        83},
-      {false, false, true, false, "Time,b\r\n", "Time,a" + BuiltinHeaderTail(), 83},
+      {false, false, true, false, "Time;b\r\n", "Time,a" + BuiltinHeaderTail(), 83},
+      {true, false, false, false, "Time,b\r\n", "Time;a" + ReplaceAll(builtin_utf8, ",", ";"), 83},
       {true, false, false, false, utf8_extra,
        "Time;a;CH1 Temperature(\xE2\x84\x83);W\xC3\xA4rme--x", 4},
       {true, true, false, true, utf8_extra,

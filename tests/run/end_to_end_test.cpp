@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "merge/merge_pass.h"
 #include "support/test_platform.h"
-#include "text/numbers.h"
 
 namespace tornquil {
 namespace {
@@ -31,13 +29,11 @@ void WriteTwoMonths(const TempDir& dir) {
   dir.Write("in/202402Allsensors_A.CSV", extra_header + "2024/2/1 0:00,4.9,82\r\n");
 }
 
-// The main header, then the built-in names with U+2103 for each "(" F8 "C)".
+// The main header, then the all-sensors header from its first comma: both
+// without the trailing comma that collection drops.
 std::string CombinedHeader() {
-  return std::string("Time,Indoor Temperature(") + kCelsius + "),Wind(km/h)" +
-         ReplaceAll(BuiltinHeaderTail(),
-                    "\xF8"
-                    "C",
-                    kCelsius);
+  return std::string("Time,Indoor Temperature(") + kCelsius + "),Wind(km/h),CH1 Temperature(" +
+         kCelsius + "),CH1 Humidity(%)";
 }
 
 TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
@@ -52,7 +48,7 @@ TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
        "r/w 5/3 lines with 0 errors in 2 files to " + out + "default.csv",
        "r/w 5/3 lines with 0 errors in 2 files to " + out + "allsensors.csv", "merging all files",
        "unknown format - fields: 5 ", "unknown format - fields: 5 ", "unknown format - fields: 5 ",
-       "Wrote 4 lines with 84 fields to " + out + "result.csv with 0 errors.",
+       "Wrote 4 lines with 5 fields to " + out + "result.csv with 0 errors.",
        "WSWin-File " + out + "EXP01_24.csv with 1 lines (5 fields) created."});
   std::string expected_csv =
       CrLf({CombinedHeader(), "2024/1/31 23:50,21.5,3.2,5.1,80", "2024/1/31 23:55,21.4,--,5.0,81",

@@ -6,9 +6,7 @@
 
 #include <string>
 
-#include "merge/merge_pass.h"
 #include "support/test_platform.h"
-#include "text/numbers.h"
 
 namespace tornquil {
 namespace {
@@ -47,16 +45,11 @@ TEST(LongLines, TenMegabytesAndOneHundredThousandFieldsGoThroughWhole) {
                   "r/w 4/3 lines with 0 errors in 1 files to " + out + "allsensors.csv",
                   "merging all files", "unknown format - fields: 4 ", "unknown format - fields: 4 ",
                   "unknown format - fields: 299 ",
-                  "Wrote 4 lines with 84 fields to " + out + "result.csv with 0 errors.",
+                  "Wrote 4 lines with 4 fields to " + out + "result.csv with 0 errors.",
                   "WSWin-File " + out + "EXP06_24.csv with 1 lines (299 fields) created."}));
   EXPECT_EQ(dir.Read("out/default.csv"),
             CrLf({"Time,A,B", "2024/6/1 0:00,1,2", main_long, main_wide}));
-  // The collected allsensors.csv holds no ";", so the built-in names head the
-  // extra fields.
-  const std::string header = "Time,A,B" + ReplaceAll(BuiltinHeaderTail(),
-                                                     "\xF8"
-                                                     "C",
-                                                     "\xE2\x84\x83");
+  const std::string header = "Time,A,B,X";
   EXPECT_EQ(dir.Read("out/result.csv"),
             CrLf({header, "2024/6/1 0:00,1,2,5", main_long + ",6",
                   main_wide + extra_wide.substr(extra_wide.find(','))}));

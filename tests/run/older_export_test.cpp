@@ -60,7 +60,7 @@ TEST(OlderExport, ChannelFilesAreMergedIntoTheCombinedRecords) {
     report("0/0 lines with 0 errors in 0 files", std::string("soilsensor") + n + ".csv");
   }
   collected += CrLf(
-      {"merging all files", "Wrote 4 lines with 83 fields to " + out + "all.csv with 0 errors."});
+      {"merging all files", "Wrote 4 lines with 73 fields to " + out + "all.csv with 0 errors."});
   ASSERT_GE(result.console.size(), collected.size());
   EXPECT_EQ(result.console.substr(result.console.size() - collected.size()), collected);
 
@@ -72,6 +72,9 @@ TEST(OlderExport, ChannelFilesAreMergedIntoTheCombinedRecords) {
 
   std::string allsensors = dir.Read("out/allsensors.csv");
   std::string header = allsensors.substr(0, allsensors.find("\r\n"));
+  // The rebuilt all-sensors header names the extra fields of the combined header.
+  EXPECT_EQ(output.substr(0, output.find("\r\n")),
+            "Time,Indoor Temperature(\xE2\x84\x83)" + header.substr(header.find(',')));
   EXPECT_EQ(header.substr(0, header.find(",CH2 ")),
             "Time,Temperature(\xE2\x84\x83),Dewpoint(\xE2\x84\x83),HeatIndex(\xE2\x84\x83),"
             "Humidity(%)");
