@@ -219,11 +219,11 @@ std::optional<DateTime> ReadDate(std::string_view text, std::string_view order_p
 }
 
 std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& settings) {
-  const char time_separator = settings.time_separator;
   const char decimal_separator = settings.decimal_separator;
+  auto is_time_separator = [&](char c) { return IsTimeSeparator(c, settings); };
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  if (i == text.size() || text[i] == time_separator || text[i] == decimal_separator) {
+  if (i == text.size() || is_time_separator(text[i]) || text[i] == decimal_separator) {
     return std::nullopt;
   }
 
@@ -253,7 +253,7 @@ std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& sett
       ++i;
       continue;
     }
-    if (c == time_separator && !number_expected && (count == 1 || count == 2)) {
+    if (is_time_separator(c) && !number_expected && (count == 1 || count == 2)) {
       number_expected = true;
       ++i;
       continue;
@@ -264,11 +264,11 @@ std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& sett
       ++i;
       continue;
     }
-    if (c == time_separator || c == decimal_separator) return std::nullopt;
+    if (is_time_separator(c) || c == decimal_separator) return std::nullopt;
 
     if (designator != Designator::kNone || number_expected) return std::nullopt;
     const std::size_t start = i;
-    while (i < text.size() && !IsDigit(text[i]) && text[i] != time_separator &&
+    while (i < text.size() && !IsDigit(text[i]) && !is_time_separator(text[i]) &&
            text[i] != decimal_separator) {
       ++i;
     }
@@ -300,7 +300,9 @@ std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& sett
 
 std::optional<DateTime> ReadDateTime(std::string_view text, const DateFormat& format,
                                      const TextSettings& settings) {
-  const std::size_t time_separator = text.find(settings.time_separator);
+  // ":" first: a regional separator such as "." may also stand in the date.
+  std::size_t time_separator = text.find(':');
+  if (time_separator == std::string_view::npos) time_separator = text.find(settings.time_separator);
   if (time_separator == std::string_view::npos) {
     return ReadDate(text, format.short_date_pattern, format.date_separator, settings);
   }

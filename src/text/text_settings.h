@@ -22,4 +22,12 @@ struct TextSettings {
   int current_month = 1;
 };
 
+// The station writes ":" between hours and minutes whatever the regional
+// settings of the computer that reads its files say, so times are read with
+// ":" and with the regional time separator alike. (With "." as the regional
+// separator, reading with it alone would find no time in any record.)
+inline bool IsTimeSeparator(char c, const TextSettings& settings) {
+  return c == ':' || c == settings.time_separator;
+}
+
 }  // namespace tornquil

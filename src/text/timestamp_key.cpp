@@ -70,12 +70,13 @@ std::int64_t TimestampKey(std::string_view text, char field_separator, const Tex
   // so seconds and designators never move a record to another minute.
   std::size_t position = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  const bool fits = TakeNumber(text, position, 4, year) && TakeChar(text, position, separator) &&
-                    TakeNumber(text, position, 2, month) && TakeChar(text, position, separator) &&
-                    TakeNumber(text, position, 2, day) && TakeChar(text, position, ' ') &&
-                    TakeNumber(text, position, 2, hour) &&
-                    TakeChar(text, position, settings.time_separator) &&
-                    TakeNumber(text, position, 2, minute);
+  const bool fits =
+      TakeNumber(text, position, 4, year) && TakeChar(text, position, separator) &&
+      TakeNumber(text, position, 2, month) && TakeChar(text, position, separator) &&
+      TakeNumber(text, position, 2, day) && TakeChar(text, position, ' ') &&
+      TakeNumber(text, position, 2, hour) &&
+      (TakeChar(text, position, ':') || TakeChar(text, position, settings.time_separator)) &&
+      TakeNumber(text, position, 2, minute);
   // A text that only reads leniently (a date alone, two blanks, a three-digit
   // month) or whose fixed-pattern numbers are no date has no key.
   if (!fits || !DateExists(year, month, day) || hour > 23 || minute > 59) return 0;

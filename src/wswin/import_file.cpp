@@ -54,7 +54,9 @@ void WswinDateTime(std::string_view field, const TextSettings& settings, std::st
   DateFormat writing;
   writing.date_separator = separator;
   writing.short_date_pattern = "dd.mm.yyyy";
-  writing.long_time_pattern = "hh:mm";
+  // WSWin's time column is "hh:mm" whatever the regional time separator, as
+  // the " 00:00" of midnight below is: one file never mixes two forms.
+  writing.long_time_pattern = "hh':'mm";
   const std::size_t start = out.size();
   AppendDateTimeText(out, *value, writing, settings);
   // Midnight is written as the date alone; WSWin still needs its time column.

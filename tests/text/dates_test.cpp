@@ -197,7 +197,24 @@ TEST(ReadTime, UsesTheRegionalSeparatorAndDesignators) {
   EXPECT_EQ(Show(ReadTime("1.30 NM", settings)), "1899-12-30 13:30:00.000");
   EXPECT_EQ(Show(ReadTime("12.00 vm", settings)), "1899-12-30 00:00:00.000");
   EXPECT_EQ(Show(ReadTime("1.30 PM", settings)), "1899-12-30 13:30:00.000");
-  EXPECT_EQ(Show(ReadTime("12:30", settings)), "fail");
+  // The station's own ":" reads in every regional setting.
+  EXPECT_EQ(Show(ReadTime("12:30", settings)), "1899-12-30 12:30:00.000");
+  EXPECT_EQ(Show(ReadTime("0:05:30", settings)), "1899-12-30 00:05:30.000");
+  EXPECT_EQ(Show(ReadTime("12:30.45", settings)), "1899-12-30 12:30:45.000");
+  EXPECT_EQ(Show(ReadTime(":30", settings)), "fail");
+}
+
+TEST(ReadDateTime, ReadsTheStationsColonInEveryRegionalSetting) {
+  TextSettings settings = Settings2025();
+  settings.time_separator = '.';
+  DateFormat format;
+  format.date_separator = '/';
+  format.short_date_pattern = "yyyy/mm/dd";
+  EXPECT_EQ(Show(ReadDateTime("2024/6/1 0:05", format, settings)), "2024-06-01 00:05:00.000");
+  EXPECT_EQ(Show(ReadDateTime("2024/6/1 0.05", format, settings)), "2024-06-01 00:05:00.000");
+  format.date_separator = '.';
+  format.short_date_pattern = "yyyy.mm.dd";
+  EXPECT_EQ(Show(ReadDateTime("2024.6.1 0:05", format, settings)), "2024-06-01 00:05:00.000");
 }
 
 TEST(ReadDateTime, SplitsAtTheBlankBeforeTheFirstTimeSeparator) {

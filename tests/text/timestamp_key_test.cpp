@@ -88,11 +88,14 @@ TEST(TimestampKey, KeysOfStationTimeFields) {
   }
 }
 
-TEST(TimestampKey, UsesTheRegionalTimeSeparator) {
+TEST(TimestampKey, ReadsColonAndTheRegionalTimeSeparator) {
   TextSettings settings = Settings2025();
   settings.time_separator = '.';
   EXPECT_EQ(TimestampKey("2023-01-05 12.30", ',', settings, -60), 1672918200);
-  EXPECT_EQ(TimestampKey("2023-01-05 12:30", ',', settings, -60), 0);
+  // The station always writes ":", whatever the computer's regional settings.
+  EXPECT_EQ(TimestampKey("2023-01-05 12:30", ',', settings, -60), 1672918200);
+  EXPECT_EQ(TimestampKey("2023/1/5 0:05,", ',', settings, -60), 1672873500);
+  EXPECT_EQ(TimestampKey("2023-01-05 12;30", ',', settings, -60), 0);
 }
 
 TEST(TimestampKey, OnlyTheFirst255CharactersCount) {

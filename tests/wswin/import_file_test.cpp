@@ -90,6 +90,24 @@ TEST(WswinDateTime, WritesDateAndTimeColumns) {
   }
 }
 
+// Regional settings with "." between hours and minutes: the station's ":"
+// still reads, and WSWin's column stays "hh:mm".
+TEST(WswinDateTime, RegionalTimeSeparatorChangesNothing) {
+  TextSettings settings = Settings2025();
+  settings.time_separator = '.';
+  const std::pair<std::string, std::string> cases[] = {
+      {"2024/6/1 0:05", "01.06.2024;00:05"},
+      {"2024/6/1 0.05", "01.06.2024;00:05"},
+      {"2024/6/1 0:00", "01.06.2024;00:00"},
+      {"2023-03-15 14:05:59", "15.03.2023;14:05"},
+  };
+  for (const auto& [field, expected] : cases) {
+    std::string line;
+    WswinDateTime(field, settings, line);
+    EXPECT_EQ(line, expected) << "field \"" << field << "\"";
+  }
+}
+
 TEST(WswinDateTime, ArbitraryFieldsGiveTwoColumns) {
   const TextSettings settings = Settings2025();
   const std::string fields[] = {std::string(255, '9'), std::string(255, ':'), std::string(255, ' '),
