@@ -47,10 +47,15 @@ std::string Quote(const std::string& arg) {
 
 RunResult RunExecutable(const std::vector<std::string>& args) {
   TempDir capture;
-  std::string stdout_path = capture.path() + "stdout";
   std::string command = Quote(TORNQUIL_EXE);
   for (const std::string& arg : args) command.append(" ").append(Quote(arg));
-  command.append(" > ").append(Quote(stdout_path));
+#ifdef _WIN32
+  command.append(" < NUL");
+#else
+  command.append(" < /dev/null");
+#endif
+  command.append(" > ").append(Quote(capture.path() + "stdout"));
+  command.append(" 2> ").append(Quote(capture.path() + "stderr"));
 #ifdef _WIN32
   command = "\"" + command + "\"";  // cmd /c strips one pair of outer quotes
 #endif
@@ -62,6 +67,7 @@ RunResult RunExecutable(const std::vector<std::string>& args) {
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
   result.console = capture.Read("stdout");
+  result.notices = capture.Read("stderr");
   return result;
 }
 

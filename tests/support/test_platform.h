@@ -143,8 +143,9 @@ std::string CrLf(std::initializer_list<std::string_view> lines);
 
 namespace tornquil::testing {
 
-// Runs the built executable with `args` (its standard output captured as
-// bytes) and returns its exit code and output.
+// Runs the built executable with `args`, standard input from the null device
+// (as a test runner starts it), and returns its exit code and the bytes of its
+// standard output and standard error.
 RunResult RunExecutable(const std::vector<std::string>& args);
 
 // The real station exports kept beside the repository, or "" when absent.
