@@ -46,10 +46,14 @@ struct PathStyle {
   char appended_delimiter;          // added to a directory that lacks one
   std::string_view ends_directory;  // a directory already ending in one of these is left alone
   std::string_view splits_path;     // a path is split into directory and name at the last of these
+  // The system's own way to ask a program for help, beside "--help" and "-h":
+  // "/?" on Windows, where no path can hold a '?'; none on POSIX, where "/?"
+  // names a directory like any other.
+  std::string_view help_switch;
 };
 
-inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:"};
-inline constexpr PathStyle kPosixPaths{'/', "/", "/"};
+inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:", "/?"};
+inline constexpr PathStyle kPosixPaths{'/', "/", "/", ""};
 
 class Platform {
  public:

@@ -19,9 +19,9 @@ Status Banner(RunContext& context) {
   return Say(context, "");
 }
 
-Status Usage(RunContext& context) {
+Status Usage(RunContext& context, int exit_code) {
   for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
-  return Status::Exit(1);
+  return Status::Exit(exit_code);
 }
 
 TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& now) {
@@ -128,8 +128,17 @@ Status MergeAndReport(RunContext& context) {
 
 Status Run(RunContext& context, const std::vector<std::string>& args) {
   TORNQUIL_RETURN_IF_ENDED(Banner(context));
+  switch (ReadRequest(args, context.platform.Paths())) {
+    case Request::kUsageForMissingArgument:
+      return Usage(context, 1);
+    case Request::kHelp:
+      return Usage(context, 0);
+    case Request::kVersion:
+      return Status::Exit(0);  // the banner says it all
+    case Request::kRun:
+      break;
+  }
   context.options = ParseSwitches(args);
-  if (args.empty()) return Usage(context);
 
   context.paths = ResolvePaths(args, context.platform.Paths());
   context.start_time = context.platform.LocalNow();

@@ -12,6 +12,16 @@ std::string AsciiUpper(std::string text) {
 
 }  // namespace
 
+Request ReadRequest(const std::vector<std::string>& args, const PathStyle& style) {
+  if (args.empty()) return Request::kUsageForMissingArgument;
+  if (args.size() > 1) return Request::kRun;
+  const std::string& only = args[0];
+  if (only == "--help" || only == "-h") return Request::kHelp;
+  if (!style.help_switch.empty() && only == style.help_switch) return Request::kHelp;
+  if (only == "--version") return Request::kVersion;
+  return Request::kRun;
+}
+
 RunOptions ParseSwitches(const std::vector<std::string>& args) {
   RunOptions options;
   for (std::size_t i = 1; i < args.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tornquil {
 
 struct RunOptions {
@@ -15,6 +17,17 @@ struct RunOptions {
   bool empty = false;
   char separator = ',';  // ';' with csv
 };
+
+// What a command line asks for. Help and the version are asked for by a lone
+// argument only: next to other arguments "--help" and the rest mean what any
+// word means there (the input directory, an output path or an ignored word).
+enum class Request {
+  kUsageForMissingArgument,  // no argument at all: usage text, exit code 1
+  kHelp,                     // "--help", "-h" or the system's help switch: usage text, exit code 0
+  kVersion,                  // "--version": the banner alone, exit code 0
+  kRun,
+};
+Request ReadRequest(const std::vector<std::string>& args, const PathStyle& style);
 
 // Reads the switches from args[1] on (args[0] is the input directory and never
 // a switch). Unknown arguments are ignored without a message.

@@ -1,0 +1,110 @@
+// Asking for help or the version: a lone "--help", "-h" (on Windows also
+// "/?") or "--version", in-process and through the built executable.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/run_options.h"
+#include "support/test_platform.h"
+
+namespace tornquil {
+namespace {
+
+using testing::CrLf;
+using testing::TestPlatform;
+
+TEST(ReadRequest, OnlyALoneArgumentAsksForHelpOrTheVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    Request windows;
+    Request posix;
+  };
+  const Case cases[] = {
+      {{}, Request::kUsageForMissingArgument, Request::kUsageForMissingArgument},
+      {{"--help"}, Request::kHelp, Request::kHelp},
+      {{"-h"}, Request::kHelp, Request::kHelp},
+      {{"--version"}, Request::kVersion, Request::kVersion},
+      // "/?" is a directory name on POSIX and cannot be one on Windows.
+      {{"/?"}, Request::kHelp, Request::kRun},
+      // Next to other arguments the words are an input directory as before.
+      {{"--help", "out/"}, Request::kRun, Request::kRun},
+      {{"--version", "-wswin"}, Request::kRun, Request::kRun},
+      {{"/?", "-csv"}, Request::kRun, Request::kRun},
+      {{"in", "--help"}, Request::kRun, Request::kRun},
+      // Exact words only; the switches' letter-case rule is for switches.
+      {{"--HELP"}, Request::kRun, Request::kRun},
+      {{"-H"}, Request::kRun, Request::kRun},
+      {{"-help"}, Request::kRun, Request::kRun},
+      {{"--version "}, Request::kRun, Request::kRun},
+      {{"-v"}, Request::kRun, Request::kRun},
+      {{"/h"}, Request::kRun, Request::kRun},
+      {{""}, Request::kRun, Request::kRun},
+  };
+  for (const Case& c : cases) {
+    std::string label = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(ReadRequest(c.args, kWindowsPaths), c.windows) << label;
+    EXPECT_EQ(ReadRequest(c.args, kPosixPaths), c.posix) << label;
+  }
+}
+
+// The banner, then the 22 lines of the usage text.
+std::string BannerAndUsage() {
+  std::string text = CrLf({"", "Talvoren Tornquil v0.7Beta1", ""});
+  text += CrLf({
+      "combine/convert CSV files coming from Ecowitt weather station to CSV/WSWin",
+      "",
+      "Usage: Tornquil.exe indir [outdir] [-wswin -csv -empty -debug -ansi -ascii]",
+      "",
+      "[-wswin]         = create a optional WSWin-CSV import file EXPmm_yy.csv",
+      "[-csv]           = output to Excel/CSV with separator \";\" and , as point",
+      "[-empty]         = use \"\" instead of \"--\" (empty value)",
+      "[-debug]         = show extended debug information",
+      "[-ansi]          = convert header line to ANSI",
+      "[-ascii]         = convert header line to ASCII",
+      "",
+      "If outdir is not specified, the output is saved in the start directory.",
+      "If outdir does not exist, it will be created.",
+      "You may specify a file name with outdir to define the output file name.",
+      "The name of the WSWin import file is always EXPmm_yy.csv where mm is",
+      "the month and yy the year of the first data entry in the input file.",
+      "This ensures an automatic import via File/Import/CSV in WSWin.",
+      "",
+      "example: Tornquil.exe c:\\indata\\ d:\\ -wswin -csv",
+      "generates a Excel/CSV and a WSWin-compatible CSV in d:\\ from all the files",
+      "in c:\\indata\\",
+      "",
+  });
+  return text;
+}
+
+TEST(HelpAndVersion, PrintTheirLinesAndExitAlikeInProcessAndAsProgram) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string console;
+  };
+  std::vector<Case> cases = {
+      {{"--help"}, 0, BannerAndUsage()},
+      {{"-h"}, 0, BannerAndUsage()},
+      {{"--version"}, 0, CrLf({"", "Talvoren Tornquil v0.7Beta1", ""})},
+      {{}, 1, BannerAndUsage()},
+  };
+  TestPlatform platform;
+  if (!platform.Paths().help_switch.empty()) {
+    cases.push_back({{std::string(platform.Paths().help_switch)}, 0, BannerAndUsage()});
+  }
+  for (const Case& c : cases) {
+    std::string label = c.args.empty() ? "(none)" : c.args[0];
+    testing::RunResult in_process = testing::RunInProcess(c.args, platform);
+    EXPECT_EQ(in_process.exit_code, c.exit_code) << label;
+    EXPECT_EQ(in_process.console, c.console) << label;
+
+    testing::RunResult executable = testing::RunExecutable(c.args);
+    EXPECT_EQ(executable.exit_code, c.exit_code) << label;
+    EXPECT_EQ(executable.console, c.console) << label;
+  }
+}
+
+}  // namespace
+}  // namespace tornquil
