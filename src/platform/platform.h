@@ -55,6 +55,14 @@ struct PathStyle {
 inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:", "/?"};
 inline constexpr PathStyle kPosixPaths{'/', "/", "/", ""};
 
+// Standard input and standard error of a console window that closes the
+// moment the program ends, taking everything the run printed with it: the
+// window Windows opens for a program started from Explorer.
+struct ClosingConsole {
+  std::unique_ptr<File> input;  // to wait on
+  std::unique_ptr<File> error;  // to say so
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -96,6 +104,13 @@ class Platform {
     (void)path;
     return -1;
   }
+
+  // The console when the program is the only process on it and both standard
+  // input and standard error are that console; both null otherwise: always on
+  // POSIX, in a command prompt (which shares its console with what it starts),
+  // and with either stream redirected, as test runners start the program.
+  // Test doubles keep the null default.
+  virtual ClosingConsole ConsoleThatClosesOnExit() { return {}; }
 };
 
 // The platform Tornquil was built for, its standard output and its standard

@@ -89,6 +89,12 @@ bool ReadLocaleText(LCTYPE type, std::string* text) {
   return true;
 }
 
+// A file or a pipe has no console mode.
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
+}
+
 class Win32Platform : public Platform {
  public:
   std::vector<std::string> FindFiles(const std::string& directory,
@@ -203,18 +209,26 @@ class Win32Platform : public Platform {
   PathStyle Paths() override { return kWindowsPaths; }
 
   std::unique_ptr<File> MakeProgressOutput() override {
-    // Only a console has a mode; a file or a pipe gets no progress line.
     HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (error_output == INVALID_HANDLE_VALUE || error_output == nullptr ||
-        !::GetConsoleMode(error_output, &mode)) {
-      return nullptr;
-    }
+    if (!IsConsole(error_output)) return nullptr;
     return std::make_unique<Win32File>(error_output, false);
   }
 
   std::int64_t MonotonicMilliseconds() override {
     return static_cast<std::int64_t>(::GetTickCount64());
+  }
+
+  ClosingConsole ConsoleThatClosesOnExit() override {
+    HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (!IsConsole(input) || !IsConsole(error_output)) return {};
+    // A command prompt is on the console of every program it starts. A
+    // console that holds this process alone was made for it, by a double
+    // click in Explorer or a shortcut, and its window closes when it ends.
+    DWORD processes[2];
+    if (::GetConsoleProcessList(processes, 2) != 1) return {};
+    return {std::make_unique<Win32File>(input, false),
+            std::make_unique<Win32File>(error_output, false)};
   }
 
   std::int64_t FileSizeBytes(const std::string& path) override {

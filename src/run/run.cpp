@@ -6,6 +6,7 @@
 #include "collect/soil_channels.h"
 #include "collect/temperature_channels.h"
 #include "merge/merge_pass.h"
+#include "run/console_hold.h"
 #include "run/progress.h"
 #include "run/run_context.h"
 #include "run/usage.h"
@@ -157,10 +158,9 @@ Status Run(RunContext& context, const std::vector<std::string>& args) {
   return MergeAndReport(context);
 }
 
-}  // namespace
-
-int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console,
-                File* notices) {
+// The whole run; every file it opened is closed when it returns.
+int RunAndCloseFiles(const std::vector<std::string>& args, Platform& platform, File& console,
+                     File* notices) {
   // Declared before the context: the files it counts the bytes of close first.
   std::unique_ptr<Progress> progress;
   if (std::unique_ptr<File> output = platform.MakeProgressOutput()) {
@@ -172,6 +172,17 @@ int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& 
   Status status = Run(context, args);
   if (progress != nullptr) progress->Clear();
   return status.ok() ? 0 : status.exit_code();
+}
+
+}  // namespace
+
+int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console,
+                File* notices) {
+  int exit_code = RunAndCloseFiles(args, platform, console, notices);
+  // After the files are closed, so that the results can be opened while the
+  // window waits.
+  WaitForEnterIfConsoleCloses(platform);
+  return exit_code;
 }
 
 }  // namespace tornquil
