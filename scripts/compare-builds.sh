@@ -27,12 +27,16 @@ for input in "${inputs[@]}"; do
     case_dir="$work/case$compared"
     mkdir -p "$case_dir/in" "$case_dir/linux" "$case_dir/windows"
     cp "$input"/*.CSV "$case_dir/in/"
+    # Standard input from the null device: started by Wine from a terminal,
+    # Tornquil.exe is the only process on its console and would wait for Enter.
     # shellcheck disable=SC2086
     linux_rc=0
-    (cd "$case_dir/linux" && "$linux_exe" ../in/ out/combined.csv $switches > console) || linux_rc=$?
+    (cd "$case_dir/linux" && "$linux_exe" ../in/ out/combined.csv $switches < /dev/null > console) ||
+      linux_rc=$?
     windows_rc=0
     # shellcheck disable=SC2086
-    (cd "$case_dir/windows" && wine "$windows_exe" '..\in\' 'out\combined.csv' $switches > console) ||
+    (cd "$case_dir/windows" &&
+      wine "$windows_exe" '..\in\' 'out\combined.csv' $switches < /dev/null > console) ||
       windows_rc=$?
     tr '\\' '/' < "$case_dir/windows/console" > "$case_dir/windows/console.slashes"
     label="$(basename "$input") $switches"

@@ -103,6 +103,9 @@ TEST(HelpAndVersion, PrintTheirLinesAndExitAlikeInProcessAndAsProgram) {
     testing::RunResult executable = testing::RunExecutable(c.args);
     EXPECT_EQ(executable.exit_code, c.exit_code) << label;
     EXPECT_EQ(executable.console, c.console) << label;
+    // Started with standard input from the null device, the program never
+    // waits for Enter, and so has nothing to say on standard error.
+    EXPECT_EQ(executable.notices, "") << label;
   }
 }
 
