@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds Tornquil.exe and the Windows test binary with mingw-w64 into
-# build-windows/. Installs the Debian packages it needs when they are missing,
-# so a fresh machine (or CI) needs nothing but this script.
+# build-windows/, then the release zip into build-windows/packages/, and checks
+# that the zip holds exactly what a user needs. Installs the Debian packages it
+# needs when they are missing, so a fresh machine (or CI) needs nothing but
+# this script.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,8 +11,9 @@ build_dir="${TORNQUIL_WINDOWS_BUILD_DIR:-$repo/build-windows}"
 jobs="${TORNQUIL_JOBS:-2}"
 
 # The compiler and the tools to run its output; googletest is built from
-# source with the cross compiler, so its source package is needed too.
-packages=(g++-mingw-w64-x86-64 wine wine64 googletest cmake ninja-build)
+# source with the cross compiler, so its source package is needed too; unzip
+# lists the release zip.
+packages=(g++-mingw-w64-x86-64 wine wine64 googletest cmake ninja-build unzip)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -32,3 +35,46 @@ cmake -S "$repo" -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j"$jobs"
 echo "Windows build took $((SECONDS - started)) s: $build_dir/Tornquil.exe"
+
+# The release zip: one folder holding Tornquil.exe beside the README, the
+# licence, the changelog, the user guide and the sample export.
+rm -rf "$build_dir/packages"
+(cd "$build_dir" && cpack >/dev/null)
+
+fail() {
+  echo "zip check failed: $*" >&2
+  exit 1
+}
+shopt -s nullglob
+zips=("$build_dir"/packages/tornquil-*-win64.zip)
+[ ${#zips[@]} -eq 1 ] || fail "expected one zip in $build_dir/packages, found ${#zips[@]}"
+zip=${zips[0]}
+folder=$(basename "$zip" .zip)
+
+# The zip carries the banner's version: "v0.7Beta1" gives tornquil-0.7.N-beta1-win64.
+version_text=$(sed -n 's/^#define TORNQUIL_VERSION_TEXT "\(.*\)"$/\1/p' \
+  "$build_dir/generated/run/version.h")
+[ -n "$version_text" ] || fail "no version in $build_dir/generated/run/version.h"
+short=${version_text#v}
+major_minor=${short%%[A-Za-z]*}
+stage=$(tr '[:upper:]' '[:lower:]' <<<"${short#"$major_minor"}")
+[[ "$folder" =~ ^tornquil-${major_minor//./\.}\.[0-9]+-${stage}-win64$ ]] ||
+  fail "zip name $folder.zip does not carry $version_text"
+
+# Every file, and nothing else, under the one folder.
+expected=$(
+  for path in Tornquil.exe README.md LICENSE CHANGELOG.md docs/USER-GUIDE.md; do
+    echo "$folder/$path"
+  done
+  for sample in "$repo"/examples/export/*; do
+    echo "$folder/examples/export/$(basename "$sample")"
+  done
+)
+listing=$(unzip -Z1 "$zip" | grep -v '/$')
+echo "== $zip"
+echo "$listing"
+if [ "$(sort <<<"$listing")" != "$(sort <<<"$expected")" ]; then
+  diff <(sort <<<"$expected") <(sort <<<"$listing") >&2 || true
+  fail "the zip does not hold exactly the files above (< missing, > extra)"
+fi
+echo "zip ok: $zip"

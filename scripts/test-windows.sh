@@ -49,4 +49,24 @@ status=0
 echo "Windows tests took $((SECONDS - started)) s"
 # The same conversions with both builds must give the same bytes.
 "$repo/scripts/compare-builds.sh" || status=$?
+
+# The Tornquil.exe of the release zip (stripped, so not the tested file
+# itself) runs and knows its version.
+check_zip() {
+  local zips=("$build_dir"/packages/tornquil-*-win64.zip)
+  [ -f "${zips[0]}" ] || { echo "no release zip in $build_dir/packages" >&2; return 1; }
+  local version_text expected got
+  version_text=$(sed -n 's/^#define TORNQUIL_VERSION_TEXT "\(.*\)"$/\1/p' \
+    "$build_dir/generated/run/version.h")
+  unzip -q -d "$wine_root/zip" "${zips[0]}"
+  expected=$(printf '\r\nTalvoren Tornquil %s\r\n\r\n' "$version_text" | od -c)
+  got=$(wine "$wine_root/zip/$(basename "${zips[0]}" .zip)/Tornquil.exe" --version </dev/null | od -c)
+  if [ "$got" != "$expected" ]; then
+    echo "the zip's Tornquil.exe --version printed:" >&2
+    echo "$got" >&2
+    return 1
+  fi
+  echo "zip's Tornquil.exe ok: $(basename "${zips[0]}")"
+}
+check_zip || status=1
 exit $status
