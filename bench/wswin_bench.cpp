@@ -29,11 +29,10 @@ struct SplitSample {
 void BM_ConvertField(benchmark::State& state, std::string_view header_line,
                      std::string_view record_line) {
   SplitSample sample(header_line, record_line);
-  const TextSettings settings;
   std::string out;
   for (auto _ : state) {
     out.clear();
-    ConvertField(4, *sample.record, *sample.header, false, settings, out);
+    ConvertField(4, *sample.record, *sample.header, false, out);
     benchmark::DoNotOptimize(out.data());
   }
 }

@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string value;
   for (int m = 1; m <= std::min(fields, kMaxFields); ++m) {
     value.clear();
-    ConvertField(m, *record, *header, empty, settings, value);
-    // A converted value is written in full, without exponent: the largest
-    // extended number has 4933 digits, and a group separator per three.
-    FUZZ_CHECK(value.size() <= 7000);
+    ConvertField(m, *record, *header, empty, value);
+    // A converted value is written in full, without exponent or digit
+    // groups: the largest extended number has 4933 digits.
+    FUZZ_CHECK(value.size() <= 5000);
     FUZZ_CHECK(value.find('.') == std::string::npos);
   }
 

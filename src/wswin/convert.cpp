@@ -17,6 +17,9 @@ struct UnitRow {
 // Searched in this order; the first unit that occurs in the heading decides.
 constexpr UnitRow kUnitRows[] = {
     {"(\xE2\x84\x89)", UnitConversion::kFahrenheit},  // the degree-Fahrenheit sign in UTF-8
+    {"(\xC2\xB0"
+     "F)",
+     UnitConversion::kFahrenheit},  // a degree sign and F, as gateways write it
     {"(m/s)", UnitConversion::kMetresPerSecond},
     {"(mph)", UnitConversion::kMilesPerHour},
     {"(knot)", UnitConversion::kKnots},
@@ -40,11 +43,23 @@ long double BeaufortToKmh(long double force) {
   return 150;
 }
 
+// WSWin reads plain numbers: a point (which becomes its decimal comma) and no
+// digit groups, whatever the regional settings say. A group separator would
+// become a comma too and turn 1013.2 into "1,013,2".
+const TextSettings& WswinNumberText() {
+  static const TextSettings settings = [] {
+    TextSettings plain;
+    plain.decimal_separator = '.';
+    plain.has_group_separator = false;
+    return plain;
+  }();
+  return settings;
+}
+
 // Appends the converted value of `text` with "." as decimal point; "--" when
 // the text is no number. The arithmetic is extended; rounding the result to
 // double first (where the unit asks for it) decides the written digits.
-void AppendConverted(UnitConversion conversion, std::string_view text, const TextSettings& settings,
-                     std::string& out) {
+void AppendConverted(UnitConversion conversion, std::string_view text, std::string& out) {
   // Decimal commas read as points. A field holds at most 255 bytes, so a
   // buffer on the stack does; a longer text is no number anyway.
   char buffer[kMaxFieldLength];
@@ -59,6 +74,7 @@ void AppendConverted(UnitConversion conversion, std::string_view text, const Tex
     return;
   }
   const long double x = static_cast<double>(number.value);
+  const TextSettings& settings = WswinNumberText();
   auto write_double = [&](long double result, int decimals) {
     WriteNumber(static_cast<double>(result), decimals, settings, out);
   };
@@ -75,10 +91,10 @@ void AppendConverted(UnitConversion conversion, std::string_view text, const Tex
       return write_double(BeaufortToKmh(x), 1);
     case UnitConversion::kFeetPerSecond:
       return write_double(x * 1.09728L, 1);
-    case UnitConversion::kInchesOfMercury:  // Pa
-      return write_double(x * 3386.39L, 1);
-    case UnitConversion::kMillimetresOfMercury:  // Pa
-      return write_double(x * 133.322L, 1);
+    case UnitConversion::kInchesOfMercury:  // hPa, as a metric station's pressure column
+      return write_double(x * 33.8639L, 1);
+    case UnitConversion::kMillimetresOfMercury:  // hPa
+      return write_double(x * 1.33322L, 1);
     case UnitConversion::kInches:
       return WriteNumber(x * 25.4L, 2, settings, out);
     case UnitConversion::kLux:
@@ -94,21 +110,27 @@ void AppendConverted(UnitConversion conversion, std::string_view text, const Tex
 
 }  // namespace
 
-UnitConversion UnitConversionOf(int m, std::string_view heading) {
+UnitConversion UnitConversionOf(std::string_view heading) {
   for (const UnitRow& row : kUnitRows) {
     if (heading.find(row.unit) != std::string_view::npos) return row.conversion;
   }
-  if (m >= 54 && m <= 57) return UnitConversion::kSixPointSix;
   return UnitConversion::kNone;
 }
 
-void ConvertValue(UnitConversion conversion, std::string_view value, bool empty,
-                  const TextSettings& settings, std::string& out) {
+UnitConversion UnitConversionOf(int m, std::string_view heading) {
+  UnitConversion conversion = UnitConversionOf(heading);
+  if (conversion == UnitConversion::kNone && m >= 54 && m <= 57) {
+    return UnitConversion::kSixPointSix;
+  }
+  return conversion;
+}
+
+void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out) {
   const std::size_t start = out.size();
   if (conversion == UnitConversion::kNone) {
     out += value;
   } else {
-    AppendConverted(conversion, value, settings, out);
+    AppendConverted(conversion, value, out);
   }
 
   // The value's own text is rewritten in place: with `empty` every "--" goes
@@ -126,8 +148,8 @@ void ConvertValue(UnitConversion conversion, std::string_view value, bool empty,
 }
 
 void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,
-                  const TextSettings& settings, std::string& out) {
-  ConvertValue(UnitConversionOf(m, header[m]), record[m], empty, settings, out);
+                  std::string& out) {
+  ConvertValue(UnitConversionOf(m, header[m]), record[m], empty, out);
 }
 
 }  // namespace tornquil

@@ -98,7 +98,7 @@ void BuildWswinLine(const FieldArray& record, const WswinColumnUnits& units,
   WswinDateTime(record[1], settings, out);
   for (int column = 0; column < kWswinValueColumns; ++column) {
     out += ';';
-    ConvertValue(units[column], record[layout.map[column]], empty, settings, out);
+    ConvertValue(units[column], record[layout.map[column]], empty, out);
   }
 }
 

@@ -9,11 +9,14 @@ namespace tornquil {
 namespace {
 
 const std::string kFahrenheit = "Outdoor Temperature(\xE2\x84\x89)";
+// A degree sign and "F", as the gateways write Fahrenheit headings.
+const std::string kDegreeF =
+    "Outdoor Temperature(\xC2\xB0"
+    "F)";
 
 // Splits a header and a record of `m` fields whose field m holds `heading`
 // and `value`, and converts field m.
-std::string Convert(int m, const std::string& heading, const std::string& value, bool empty,
-                    const TextSettings& settings = TextSettings{}) {
+std::string Convert(int m, const std::string& heading, const std::string& value, bool empty) {
   std::string header_line;
   std::string record_line;
   for (int field = 1; field < m; ++field) {
@@ -27,7 +30,7 @@ std::string Convert(int m, const std::string& heading, const std::string& value,
   SplitFields(header_line, ';', *header);
   SplitFields(record_line, ';', *record);
   std::string out;
-  ConvertField(m, *record, *header, empty, settings, out);
+  ConvertField(m, *record, *header, empty, out);
   return out;
 }
 
@@ -58,6 +61,20 @@ TEST(ConvertField, ConvertsFahrenheitToCelsius) {
       {3, kFahrenheit, "20,5", "-6,4", "-6,4"},
       {3, kFahrenheit, " 212", "100,0", "100,0"},
       {3, kFahrenheit, "-459.67", "-273,2", "-273,2"},
+      {3, kDegreeF, "68.0", "20,0", "20,0"},
+      {3, kDegreeF, "31.9", "-0,1", "-0,1"},
+      {3, kDegreeF, "20,5", "-6,4", "-6,4"},
+      {3, kDegreeF, "--", "--", ""},
+      {3,
+       "Indoor Temperature(\xC2\xB0"
+       "F)",
+       "72.5", "22,5", "22,5"},
+      // A degree sign without "F", or in another byte form, names no unit.
+      {3, "Wind Direction(\xC2\xB0)", "275", "275", "275"},
+      {3,
+       "Temperature(\xB0"
+       "F)",
+       "68.0", "68,0", "68,0"},
   });
 }
 
@@ -70,7 +87,7 @@ TEST(ConvertField, ConvertsSpeedsToKilometresPerHour) {
       {8, "Wind(knot)", "12.5", "23,2", "23,2"},
       {8, "Wind(knot)", "187.5", "347,3", "347,3"},
       {8, "Wind(ft/s)", "10", "11,0", "11,0"},
-      {8, "Wind(m/s)", "1000", "3,600,0", "3,600,0"},
+      {8, "Wind(m/s)", "1000", "3600,0", "3600,0"},
   });
 }
 
@@ -92,15 +109,21 @@ TEST(ConvertField, TurnsBeaufortForcesIntoKilometresPerHour) {
 
 TEST(ConvertField, ConvertsPressureRainAndLight) {
   ExpectConversions({
-      // The group separator stays and becomes a comma too.
-      {4, "Pressure(inHg)", "29.92", "101,320,8", "101,320,8"},
-      {4, "Pressure(mmHg)", "760.0", "101,324,7", "101,324,7"},
+      // Pressures in hPa, as a metric station's pressure column carries them;
+      // no value has digit groups.
+      {4, "REL Pressure(inHg)", "29.92", "1013,2", "1013,2"},
+      {4, "REL Pressure(inHg)", "30.00", "1015,9", "1015,9"},
+      {4, "REL Pressure(inHg)", "1", "33,9", "33,9"},
+      {4, "Pressure(mmHg)", "760.0", "1013,2", "1013,2"},
+      {4, "Pressure(mmHg)", "750", "999,9", "999,9"},
       {24, "Rain Rate(in)", "0.12", "3,05", "3,05"},
       {24, "Rain Rate(in)", "1.00", "25,40", "25,40"},
-      {24, "Rain Rate(in)", "39.37", "1,000,00", "1,000,00"},
+      {24, "Rain Rate(in)", "39.37", "1000,00", "1000,00"},
+      {24, "Rain Rate(in)", "-39.37", "-1000,00", "-1000,00"},
       {17, "Light(lux)", "12670", "100,00", "100,00"},
       {17, "Light(lux)", "50000", "394,63", "394,63"},
-      {17, "Light(lux)", "150000", "1,183,90", "1,183,90"},
+      {17, "Light(lux)", "150000", "1183,90", "1183,90"},
+      {17, "Light(lux)", "126700000", "1000000,00", "1000000,00"},
       {17, "Light(fc)", "1000", "84,96", "84,96"},
   });
 }
@@ -123,7 +146,7 @@ TEST(ConvertField, DividesFields54To57WithoutAUnitBySixPointSix) {
 TEST(ConvertField, TakesOnlyTheFirstUnitOfTheTable) {
   ExpectConversions({
       {3, "Temp(mph)" + kFahrenheit, "68.0", "20,0", "20,0"},
-      {3, "Rain(in)(inHg)", "1", "3,386,4", "3,386,4"},
+      {3, "Rain(in)(inHg)", "1", "33,9", "33,9"},
       // Not units of the table: the value is kept, its point becomes a comma.
       {3, "Rain Rate(in/hr)", "0.12", "0,12", "0,12"},
       {3, "Wind(MPH)", "0.12", "0,12", "0,12"},
@@ -159,31 +182,24 @@ TEST(ConvertField, WritesInfinityAndNotANumberAsTheyRead) {
   });
 }
 
-TEST(ConvertField, GroupSeparatorChoiceEndsAsACommaAnyway) {
-  TextSettings dots;
-  dots.group_separator = '.';
-  EXPECT_EQ(Convert(4, "Pressure(inHg)", "29.92", false, dots), "101,320,8");
-  TextSettings none;
-  none.has_group_separator = false;
-  EXPECT_EQ(Convert(4, "Pressure(inHg)", "29.92", false, none), "101320,8");
-}
-
 TEST(ConvertField, AppendsWithoutTouchingWhatIsAlreadyThere) {
   auto header = std::make_unique<FieldArray>();
   auto record = std::make_unique<FieldArray>();
   SplitFields("Time;Wind(mph);Note", ';', *header);
   SplitFields("x;;a.--b", ';', *record);
   std::string out = "1.5;--;";
-  ConvertField(2, *record, *header, true, TextSettings{}, out);
+  ConvertField(2, *record, *header, true, out);
   out += ';';
-  ConvertField(3, *record, *header, true, TextSettings{}, out);
+  ConvertField(3, *record, *header, true, out);
   EXPECT_EQ(out, "1.5;--;;a,b");
 }
 
 TEST(ConvertField, HandlesTheLongestFields) {
   std::string digits(255, '9');
   std::string value = Convert(3, "Wind(mph)", digits, false);
-  EXPECT_EQ(value.substr(0, 6), "1,609,");
+  // 1.609...e255 in full: 256 integer digits without groups, then ",0".
+  EXPECT_EQ(value.substr(0, 4), "1609");
+  EXPECT_EQ(value.size(), 258u);
   EXPECT_EQ(value.substr(value.size() - 2), ",0");
   EXPECT_EQ(Convert(3, "Wind(mph)", std::string(255, '\xFF'), false), "--");
   EXPECT_EQ(Convert(3, "Wind", std::string(300, '.'), false), std::string(255, ','));
