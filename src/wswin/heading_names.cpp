@@ -1,0 +1,134 @@
+#include "wswin/heading_names.h"
+
+#include <array>
+#include <cstddef>
+
+#include "text/field_split.h"
+
+namespace tornquil {
+namespace {
+
+// One spelling of a name. For a family of channels the channel number (one
+// digit) stands between the two parts: "CH" 3 " Temperature"; a single value
+// has only the first part.
+struct Spelling {
+  std::string_view before_channel;
+  std::string_view after_channel;
+};
+
+struct KnownNames {
+  int position;  // 1-based; for a channel family that of channel 1
+  int channels;  // 0 for a single value, else channels 1 to `channels`...
+  int step;      // ...`step` positions apart
+  std::array<Spelling, 4> spellings;
+};
+
+// Only spellings seen in real headers or in Tornquil's own:
+// - main headers of English consoles ("Indoor Temperature(℃)", ... "Solar
+//   Rad.(w/m2)", "UVI"), German consoles ("Temperatur Innen(℃)", ... "Böe(m/s)",
+//   "Sonneneinstrahlung(w/m2)") and gateways ("Solar Rad(W/m2)", "UV-Index");
+// - all-sensors headers of German consoles, and the built-in names:
+//   "CH1 Temperature(℃)", "CH1 Luftfeuchtigkeit(%)", "WN35CH1hum(%)",
+//   "BodenfeuchteKA1(%)", "WN34KA1(℃)"; of gateways: "CH1 Temperature(°C)";
+// - Sensor files of older exports: "SoilMoistureCH1(%)", "WH34CH1(℃)"
+//   (English), "BodenfeuchteKA1(%)", "WH34KA1(℃)" (German);
+// - the rebuilt all-sensors header: "CH1 temperature" and "CH1 Humidity" for a
+//   missing channel file, "CH1 WN35 (%)", and "WN34CH1(?)" when the Sensor
+//   file is built from the soil channels.
+// Channels 7 and 8, and soil, leaf wetness and WN34 channels above 4, feed no
+// WSWin value.
+constexpr KnownNames kKnownNames[] = {
+    {1, 0, 0, {{{"Indoor Temperature", ""}, {"Temperatur Innen", ""}}}},
+    {2, 0, 0, {{{"Indoor Humidity", ""}, {"Luftfeuchtigkeit Innen", ""}}}},
+    {3, 0, 0, {{{"REL Pressure", ""}, {"Rel. Luftdruck", ""}}}},
+    {4, 0, 0, {{{"Outdoor Temperature", ""}, {"Temperatur Aussen", ""}}}},
+    {5, 0, 0, {{{"Outdoor Humidity", ""}, {"Luftfeuchtigkeit Aussen", ""}}}},
+    {6, 0, 0, {{{"Wind", ""}}}},
+    {7, 0, 0, {{{"Wind Direction", ""}, {"Windrichtung", ""}}}},
+    {8, 0, 0, {{{"Gust", ""}, {"B\303\266e", ""}}}},  // "Böe" in UTF-8
+    {9, 0, 0, {{{"Daily Rain", ""}, {"Regen/Tag", ""}}}},
+    {10, 0, 0, {{{"Solar Rad.", ""}, {"Sonneneinstrahlung", ""}}}},  // "Solar Rad" matches too
+    {11, 0, 0, {{{"UVI", ""}, {"UV-Index", ""}}}},
+    {12, 6, 2, {{{"CH", " Temperature"}}}},
+    {13, 6, 2, {{{"CH", " Humidity"}, {"CH", " Luftfeuchtigkeit"}}}},
+    {24, 4, 1, {{{"SoilMoistureCH", ""}, {"BodenfeuchteKA", ""}}}},
+    {28, 4, 1, {{{"WN35CH", "hum"}, {"CH", " WN35"}}}},
+    {32, 4, 1, {{{"WN34KA", ""}, {"WN34CH", ""}, {"WH34CH", ""}, {"WH34KA", ""}}}},
+};
+
+// What of a text takes part in a comparison: ASCII letters in lower case,
+// digits and every byte outside ASCII; blanks and ASCII punctuation do not.
+// A header field holds at most kMaxFieldLength bytes; a longer text is cut
+// there, which no known name is near to.
+class Key {
+ public:
+  explicit Key(std::string_view text) {
+    for (char c : text) {
+      if (size_ == bytes_.size()) break;
+      const unsigned char byte = static_cast<unsigned char>(c);
+      if (byte >= 'A' && byte <= 'Z') {
+        bytes_[size_++] = static_cast<char>(byte - 'A' + 'a');
+      } else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte >= 0x80 ||
+                 byte < 0x20 || byte == 0x7F) {
+        bytes_[size_++] = c;
+      }
+    }
+  }
+  // The key of `heading` without the parenthesised unit that comes last in it.
+  static Key OfHeading(std::string_view heading) {
+    std::size_t open = heading.rfind('(');
+    std::size_t close = open == std::string_view::npos ? open : heading.find(')', open);
+    if (close == std::string_view::npos) return Key(heading);
+    Key key(heading.substr(0, open));
+    key.Append(heading.substr(close + 1));
+    return key;
+  }
+
+  std::string_view view() const { return std::string_view(bytes_.data(), size_); }
+
+ private:
+  void Append(std::string_view text) {
+    Key rest(text);
+    for (char c : rest.view()) {
+      if (size_ == bytes_.size()) break;
+      bytes_[size_++] = c;
+    }
+  }
+
+  std::array<char, kMaxFieldLength> bytes_;
+  std::size_t size_ = 0;
+};
+
+// The channel number (1 to `channels`) for which `key` spells `spelling`, or
+// 0; for a single value (`channels` 0), 1 when it spells it.
+int ChannelSpelled(std::string_view key, const Spelling& spelling, int channels) {
+  const Key before(spelling.before_channel);
+  const Key after(spelling.after_channel);
+  if (channels == 0) return key == before.view() ? 1 : 0;
+  const std::size_t digit_at = before.view().size();
+  if (key.size() != digit_at + 1 + after.view().size()) return 0;
+  if (!key.starts_with(before.view()) || !key.ends_with(after.view())) return 0;
+  const int channel = key[digit_at] - '0';
+  return channel >= 1 && channel <= channels ? channel : 0;
+}
+
+}  // namespace
+
+bool HeadingMatchesName(std::string_view heading, std::string_view name) {
+  return Key::OfHeading(heading).view() == Key(name).view();
+}
+
+int WswinPositionNamedBy(std::string_view heading) {
+  const Key key = Key::OfHeading(heading);
+  for (const KnownNames& names : kKnownNames) {
+    for (const Spelling& spelling : names.spellings) {
+      if (spelling.before_channel.empty()) break;
+      if (int channel = ChannelSpelled(key.view(), spelling, names.channels)) {
+        return names.position + (channel - 1) * names.step;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace tornquil
