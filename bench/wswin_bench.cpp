@@ -52,7 +52,7 @@ void BM_BuildWswinLine(benchmark::State& state, std::string_view header_line,
   const WswinColumnUnits units = ColumnUnitsOf(*layout, *sample.header);
   std::string line;
   for (auto _ : state) {
-    BuildWswinLine(*sample.record, units, *layout, false, settings, line);
+    BuildWswinLine(*sample.record, layout->map, units, false, settings, line);
     benchmark::DoNotOptimize(line.data());
   }
 }

@@ -1,8 +1,8 @@
 // ConvertField and the WSWin line against a fuzzed header: the input holds a
 // header line and a record line; every field of the record is converted by
-// its heading, and a record whose count and header pick a layout gets its
-// WSWin line. Besides not crashing: a value holds no point, and a WSWin line
-// has 37 columns.
+// its heading, and a record for whose count the header gives columns (by
+// layout or by name) gets its WSWin line. Besides not crashing: a value holds
+// no point, and a WSWin line has 37 columns.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "text/field_split.h"
 #include "wswin/convert.h"
 #include "wswin/layouts.h"
+#include "wswin/wswin_columns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tornquil;
@@ -44,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(value.find('.') == std::string::npos);
   }
 
-  if (const InputLayout* layout = SelectLayout(record_count, *header)) {
+  const WswinColumns columns = ChooseWswinColumns(record_count, *header, NamedPositionsOf(*header));
+  if (columns.source != ColumnSource::kNone) {
     std::string line = "left over";
-    BuildWswinLine(*record, *header, *layout, empty, settings, line);
+    BuildWswinLine(*record, columns.fields, columns.units, empty, settings, line);
     // Values split at "," may hold semicolons of their own.
     const auto semicolons = std::count(line.begin(), line.end(), ';');
     FUZZ_CHECK(separator == ';' ? semicolons == 36 : semicolons >= 36);

@@ -102,6 +102,9 @@ Status HeaderStep(RunContext& context, std::string_view main_header, PassState& 
   std::string header(main_header);
   header += tail;
   totals.headerFieldCount = SplitFields(header, options.separator, *state.header);
+  if (options.wswin) {
+    SetWswinHeader(state.wswin, *state.header, header, main_header, options.separator);
+  }
   if (options.empty) header = StripEmptyMarkers(header);
   if (options.wswin) {
     TORNQUIL_RETURN_IF_ENDED(CreateWswinFile(context));
@@ -150,7 +153,7 @@ Status RecordStep(RunContext& context, std::string_view line, PassState& state,
     record = state.stripped;
   }
   if (options.wswin) {
-    TORNQUIL_RETURN_IF_ENDED(WriteWswinRecord(context, record, *state.header, state.wswin));
+    TORNQUIL_RETURN_IF_ENDED(WriteWswinRecord(context, record, state.wswin));
     totals.recordFieldCount = state.wswin.field_count;
   }
   if (int error = WriteTextLine(context.files.output_csv, record)) {

@@ -11,9 +11,9 @@ inline constexpr int kFieldSlots = 300;
 inline constexpr int kMaxFields = 299;  // slot 300 is never filled
 inline constexpr int kMaxFieldLength = 255;
 
-// Slots are numbered from 1. The fields are copied into the array's own fixed
-// storage, so a FieldArray outlives the line it was split from and a split
-// allocates nothing.
+// Slots are numbered from 1; slot 0 is never filled and reads as the empty
+// text. The fields are copied into the array's own fixed storage, so a
+// FieldArray outlives the line it was split from and a split allocates nothing.
 class FieldArray {
  public:
   std::string_view operator[](int slot) const { return slots_[slot]; }

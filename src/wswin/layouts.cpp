@@ -88,17 +88,17 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
 
 void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
                     bool empty, const TextSettings& settings, std::string& out) {
-  BuildWswinLine(record, ColumnUnitsOf(layout, header), layout, empty, settings, out);
+  BuildWswinLine(record, layout.map, ColumnUnitsOf(layout, header), empty, settings, out);
 }
 
-void BuildWswinLine(const FieldArray& record, const WswinColumnUnits& units,
-                    const InputLayout& layout, bool empty, const TextSettings& settings,
+void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
+                    const WswinColumnUnits& units, bool empty, const TextSettings& settings,
                     std::string& out) {
   out.clear();
   WswinDateTime(record[1], settings, out);
   for (int column = 0; column < kWswinValueColumns; ++column) {
     out += ';';
-    ConvertValue(units[column], record[layout.map[column]], empty, out);
+    ConvertValue(units[column], record[fields[column]], empty, out);
   }
 }
 

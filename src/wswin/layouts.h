@@ -37,10 +37,11 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
 void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
                     bool empty, const TextSettings& settings, std::string& out);
 
-// The same with the column conversions already taken from the header, as the
-// merge pass does once for all records of a layout.
-void BuildWswinLine(const FieldArray& record, const WswinColumnUnits& units,
-                    const InputLayout& layout, bool empty, const TextSettings& settings,
+// The same with the record field and the conversion of every column already
+// chosen, as the merge pass does once for all records of a field count. A
+// column fed by field 0 (a slot never filled) stays empty.
+void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
+                    const WswinColumnUnits& units, bool empty, const TextSettings& settings,
                     std::string& out);
 
 }  // namespace tornquil

@@ -1,25 +1,60 @@
 #include "wswin/wswin_record.h"
 
+#include <algorithm>
 #include <string>
 
 #include "text/line_writer.h"
 
 namespace tornquil {
+namespace {
 
-Status WriteWswinRecord(RunContext& context, std::string_view record, const FieldArray& header,
-                        WswinRecordState& state) {
-  state.field_count = SplitFields(record, context.options.separator, *state.fields);
-  const InputLayout* layout = SelectLayout(state.field_count, header);
-  if (layout == nullptr) {
+// Once per field count: the user learns that WSWin values were taken by
+// column name, and how many of them were found.
+void NoticeColumnsByName(RunContext& context, int field_count, const WswinColumns& columns) {
+  std::string text = columns.layout != nullptr
+                         ? "the column names contradict the WSWin layout for records of "
+                         : "no WSWin layout for records of ";
+  text += std::to_string(field_count) + " fields: WSWin values taken by column name, " +
+          std::to_string(columns.values_found) + " of " + std::to_string(kWswinValueColumns) +
+          " found";
+  Warn(context, text);
+}
+
+}  // namespace
+
+void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
+                    std::string_view combined_header_line, std::string_view main_header_line,
+                    char separator) {
+  state.header = &header;
+  state.header_shape.combined_separators = static_cast<int>(
+      std::count(combined_header_line.begin(), combined_header_line.end(), separator));
+  state.header_shape.main_separators =
+      static_cast<int>(std::count(main_header_line.begin(), main_header_line.end(), separator));
+  state.named_positions = NamedPositionsOf(header);
+  state.by_count->fill(CountColumns{});
+}
+
+Status WriteWswinRecord(RunContext& context, std::string_view record, WswinRecordState& state) {
+  const char separator = context.options.separator;
+  state.field_count = SplitFields(record, separator, *state.fields);
+  CountColumns& chosen = (*state.by_count)[state.field_count];
+  if (!chosen.chosen) {
+    chosen.columns = ChooseWswinColumns(state.field_count, *state.header, state.named_positions);
+    chosen.chosen = true;
+  }
+  const WswinColumns& columns = chosen.columns;
+  if (columns.source == ColumnSource::kNone ||
+      (columns.source == ColumnSource::kNames &&
+       !HeaderDescribes(state.header_shape, record, separator))) {
     // No line for such a record: repeating the last record's line would put a
     // wrong time stamp's values into the file, and an empty line is no data.
     return Say(context, "unknown format - fields: " + std::to_string(state.field_count) + " ");
   }
-  if (layout != state.units_layout) {
-    state.units = ColumnUnitsOf(*layout, header);
-    state.units_layout = layout;
+  if (columns.source == ColumnSource::kNames && !chosen.noticed) {
+    NoticeColumnsByName(context, state.field_count, columns);
+    chosen.noticed = true;
   }
-  BuildWswinLine(*state.fields, state.units, *layout, context.options.empty, context.text,
+  BuildWswinLine(*state.fields, columns.fields, columns.units, context.options.empty, context.text,
                  state.line);
   if (int error = WriteTextLine(context.files.wswin_file, state.line)) {
     return IoFailure(context, context.paths.output_directory + context.wswin_file_name, error);

@@ -1,32 +1,51 @@
 // The WSWin side of the merge pass: one data line per combined record.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "run/run_context.h"
 #include "text/field_split.h"
-#include "wswin/layouts.h"
+#include "wswin/wswin_columns.h"
 
 namespace tornquil {
+
+// The columns chosen for one field count, and whether the run was told that
+// they are taken by name.
+struct CountColumns {
+  bool chosen = false;
+  bool noticed = false;
+  WswinColumns columns;
+};
 
 // Kept from record to record of one merge pass, whose header never changes.
 struct WswinRecordState {
   std::unique_ptr<FieldArray> fields = std::make_unique<FieldArray>();
   int field_count = 0;  // of the last record
-  // The column conversions of the last layout met: taken from the header once
-  // per layout, not once per value.
-  const InputLayout* units_layout = nullptr;
-  WswinColumnUnits units{};
+  const FieldArray* header = nullptr;
+  HeaderShape header_shape;
+  NamedPositions named_positions{};
+  // Indexed by field count: chosen at the first record of each count.
+  std::unique_ptr<std::array<CountColumns, kFieldSlots>> by_count =
+      std::make_unique<std::array<CountColumns, kFieldSlots>>();
   std::string line;                // the last line built
   std::int64_t lines_written = 0;  // data lines in the file (the code line not included)
 };
 
-// Splits `record`, picks its layout and writes its WSWin line to
+// Takes the combined header for the records to come: split into `header`
+// (which must outlive the records), and its line and that of the main header
+// as written, before any marker removal.
+void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
+                    std::string_view combined_header_line, std::string_view main_header_line,
+                    char separator);
+
+// Splits `record`, chooses its columns and writes its WSWin line to
 // context.files.wswin_file; prints "unknown format - fields: N " instead when
-// no layout fits (and then writes nothing). A write failure ends the run.
-Status WriteWswinRecord(RunContext& context, std::string_view record, const FieldArray& header,
-                        WswinRecordState& state);
+// no columns fit (and then writes nothing). The first record of a field count
+// whose columns are taken by name adds a notice saying so. A write failure
+// ends the run.
+Status WriteWswinRecord(RunContext& context, std::string_view record, WswinRecordState& state);
 
 }  // namespace tornquil

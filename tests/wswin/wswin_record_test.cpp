@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "real_headers.h"
 #include "support/test_platform.h"
 
 namespace tornquil {
@@ -24,6 +25,7 @@ class WswinRecordTest : public ::testing::Test {
     context_.files.wswin_file = LineWriter(std::move(file));
     context_.paths.output_directory = "out/";
     context_.wswin_file_name = "EXP06_24.csv";
+    context_.notices = &notices_;
     SetHeader(123, ',');
   }
 
@@ -34,7 +36,14 @@ class WswinRecordTest : public ::testing::Test {
       line += std::to_string(field);
       line += separator;
     }
-    SplitFields(line, separator, *header_);
+    SetHeaderLines(line, line, separator);
+  }
+
+  // The combined header line and the main header line it begins with.
+  void SetHeaderLines(const std::string& combined, const std::string& main, char separator) {
+    context_.options.separator = separator;
+    SplitFields(combined, separator, *header_);
+    SetWswinHeader(state_, *header_, combined, main, separator);
   }
 
   // `count` fields: "no date", then "1", "2", ... so that column values name
@@ -48,12 +57,11 @@ class WswinRecordTest : public ::testing::Test {
     return line;
   }
 
-  Status Write(std::string_view record) {
-    return WriteWswinRecord(context_, record, *header_, state_);
-  }
+  Status Write(std::string_view record) { return WriteWswinRecord(context_, record, state_); }
 
   TestPlatform platform_;
   RecordingFile console_;
+  RecordingFile notices_;
   RecordingFile* wswin_ = nullptr;
   RunContext context_;
   std::unique_ptr<FieldArray> header_ = std::make_unique<FieldArray>();
@@ -74,7 +82,6 @@ TEST_F(WswinRecordTest, WritesTheLineOfARecordWithALayout) {
 }
 
 TEST_F(WswinRecordTest, SplitsAtTheRunsSeparator) {
-  context_.options.separator = ';';
   SetHeader(123, ';');
   ASSERT_TRUE(Write(Record(90, ';')).ok());
   EXPECT_EQ(wswin_->bytes(), CrLf({kLayout90Line}));
@@ -116,7 +123,7 @@ TEST_F(WswinRecordTest, ConvertsByTheHeadingsOfEachLayoutsOwnFields) {
     header_line += std::to_string(field);
     header_line += field == 5 ? "(mph)," : ",";
   }
-  SplitFields(header_line, ',', *header_);
+  SetHeaderLines(header_line, header_line, ',');
   const std::string layout90 =
       ";;2;3;8,0;6;7;10;12;11;16;13;14;21;22;25;26;29;30;33;34;37;38;41;42;"
       "68;69;70;71;53;8,2;8,3;8,5;84;85;86;87";
@@ -140,6 +147,141 @@ TEST_F(WswinRecordTest, EmptySwitchClearsDashValues) {
   for (int k = 2; k <= 28; ++k) expected += ";-";
   expected += ";;;";
   for (int k = 32; k <= 35; ++k) expected += ";-";
+  EXPECT_EQ(wswin_->bytes(), CrLf({expected}));
+}
+
+// A German console's export: main and all-sensors header, 92 fields.
+class GermanConsoleTest : public WswinRecordTest {
+ protected:
+  GermanConsoleTest() {
+    std::string extras = testing::kGermanAllSensorsHeader;
+    SetHeaderLines(testing::kGermanMainHeader + extras.substr(extras.find(',')),
+                   testing::kGermanMainHeader, ',');
+  }
+
+  static constexpr char kMain[] =
+      ",24.1,50,15.2,80,11.7,15.2,0.5,1.2,235,980.0,1019.7,12.5,1,0.0,0.3,1.2,3.4,20.1,150.3,--";
+  static constexpr char kExtras[] =
+      // Channels 1 to 8: temperature, dew point, heat index, humidity.
+      ",21.1,12.1,21.1,51,22.2,12.2,22.2,52,23.3,12.3,23.3,53,24.4,12.4,24.4,54"
+      ",25.5,12.5,25.5,55,26.6,12.6,26.6,56,--,--,--,--,--,--,--,--"
+      ",66,33,0,--,--,--,--,--"            // leaf wetness 1 to 8
+      ",0,--,--,--,--,--,--"               // lightning, air quality
+      ",41,42,43,44,--,--,--,--"           // soil moisture 1 to 8
+      ",--,--,--,--,--,--,--,--"           // leak, particles
+      ",18.1,18.2,18.3,18.4,--,--,--,--";  // WN34 1 to 8
+};
+
+TEST_F(GermanConsoleTest, KeepsLayout91AndMapsAMainRecordWithoutExtrasByName) {
+  ASSERT_TRUE(Write(std::string("2023/6/1 0:05") + kMain + kExtras).ok());
+  ASSERT_TRUE(Write(std::string("2023/6/1 0:10") + kMain).ok());
+  ASSERT_TRUE(Write(std::string("2023/6/1 0:15") + kMain).ok());
+  const std::string main_values = "24,1;50;1019,7;15,2;80;1,8;235;4,3;1,2;12,5;1";
+  EXPECT_EQ(wswin_->bytes(), CrLf({"01.06.2023;00:05;" + main_values +
+                                       ";21,1;51;22,2;52;23,3;53;24,4;54;25,5;55;26,6;56"
+                                       ";41;42;43;44;10,0;5,0;0,0;--;18,1;18,2;18,3;18,4",
+                                   "01.06.2023;00:10;" + main_values + std::string(24, ';'),
+                                   "01.06.2023;00:15;" + main_values + std::string(24, ';')}));
+  EXPECT_EQ(console_.bytes(), "");
+  EXPECT_EQ(notices_.bytes(),
+            "warning: no WSWin layout for records of 21 fields: WSWin values taken by column name, "
+            "11 of 35 found\r\n");
+  EXPECT_EQ(state_.lines_written, 3);
+}
+
+// A gateway's main header with the beginning of its all-sensors header; the
+// gateway ends every all-sensors line with a comma.
+class GatewayTest : public WswinRecordTest {
+ protected:
+  GatewayTest() {
+    SetHeaderLines(testing::kGatewayMainHeader + std::string(",Timestamp,CH1 Temperature(\xC2\xB0"
+                                                             "C)"),
+                   testing::kGatewayMainHeader, ',');
+  }
+
+  static constexpr char kMain[] =
+      "2024-06-01 12:00,1717243200,23.4,45,18.9,62,11.5,18.9,0.83,5.0,7.5,270,1002.1,1013.6,523.4,"
+      "4,0.0,0.0,0.0,2.4,5.1,30.2,250.7,0.0,0.0,0.0,2.6,5.3,31.0,251.2";
+};
+
+TEST_F(GatewayTest, MapsItsRecordsByName) {
+  ASSERT_TRUE(Write(std::string(kMain) + ",1717243200,21.5,").ok());
+  ASSERT_TRUE(Write(kMain).ok());  // without its extra values
+  // Wind and gust in mph become km/h.
+  const std::string main_values =
+      "01.06.2024;12:00;23,4;45;1013,6;18,9;62;8,0;270;12,1;2,4;523,4;4";
+  EXPECT_EQ(wswin_->bytes(), CrLf({main_values + ";21,5" + std::string(23, ';'),
+                                   main_values + std::string(24, ';')}));
+  EXPECT_EQ(console_.bytes(), "");
+  EXPECT_EQ(notices_.bytes(),
+            CrLf({"warning: no WSWin layout for records of 32 fields: WSWin values taken by column "
+                  "name, 12 of 35 found",
+                  "warning: no WSWin layout for records of 30 fields: WSWin values taken by column "
+                  "name, 11 of 35 found"}));
+}
+
+TEST_F(GatewayTest, ARecordThatTheHeaderDoesNotDescribeHasNoLine) {
+  // One value too many or too few, without the trailing comma that would
+  // account for the one too many.
+  ASSERT_TRUE(Write(std::string(kMain) + ",1717243200,21.5,7").ok());
+  ASSERT_TRUE(Write(std::string(kMain) + ",1717243200").ok());
+  ASSERT_TRUE(Write(std::string(kMain) + ",1717243200,21.5,,").ok());
+  EXPECT_EQ(wswin_->bytes(), "");
+  EXPECT_EQ(console_.bytes(), CrLf({"unknown format - fields: 33 ", "unknown format - fields: 31 ",
+                                    "unknown format - fields: 33 "}));
+  EXPECT_EQ(notices_.bytes(), "");
+  EXPECT_EQ(state_.lines_written, 0);
+}
+
+TEST_F(WswinRecordTest, MapsByNameWhereTheNamesContradictTheLayout) {
+  // Layout90 would read the outdoor humidity as pressure, the gust as
+  // outdoor humidity and the wind as wind direction.
+  std::string header;
+  for (int field = 1; field <= 90; ++field) {
+    if (field > 1) header += ',';
+    header += field == 4    ? "Outdoor Temperature(\xC2\xB0"
+                              "F)"
+              : field == 5  ? "Outdoor Humidity(%)"
+              : field == 7  ? "Gust(km/h)"
+              : field == 12 ? "Wind(km/h)"
+                            : "h" + std::to_string(field);
+  }
+  SetHeaderLines(header, header, ',');
+  ASSERT_TRUE(Write(Record(90, ',')).ok());
+  ASSERT_TRUE(Write(Record(90, ',')).ok());
+  EXPECT_EQ(wswin_->bytes(), CrLf({";;;;;-15,6;5;12;;7" + std::string(27, ';'),
+                                   ";;;;;-15,6;5;12;;7" + std::string(27, ';')}));
+  EXPECT_EQ(notices_.bytes(),
+            "warning: the column names contradict the WSWin layout for records of 90 fields: WSWin "
+            "values taken by column name, 4 of 35 found\r\n");
+  EXPECT_EQ(console_.bytes(), "");
+}
+
+TEST_F(WswinRecordTest, ValuesHaveNoDigitGroupsWhateverTheRegionalSettings) {
+  context_.text.has_group_separator = true;
+  context_.text.group_separator = '.';
+  std::string header;
+  for (int field = 1; field <= 90; ++field) {
+    if (field > 1) header += ',';
+    header += field == 16   ? "Daily Rain(in)"
+              : field == 13 ? "Solar(lux)"
+                            : "h" + std::to_string(field);
+  }
+  SetHeaderLines(header, header, ',');
+  std::string record = "2024/6/1 0:05";
+  for (int field = 2; field <= 90; ++field) {
+    record += field == 16 ? ",39.37" : field == 13 ? ",150000" : ",1013.2";
+  }
+  ASSERT_TRUE(Write(record).ok());
+  // Layout90: column 9 (daily rain) takes field 16, column 10 (solar) field
+  // 13; columns 29 to 31 take fields 54 to 56, divided by 6.6.
+  std::string expected = "01.06.2024;00:05";
+  for (int column = 1; column <= 35; ++column) {
+    expected += column == 9                    ? ";1000,00"
+                : column == 10                 ? ";1183,90"
+                : column >= 29 && column <= 31 ? ";153,5"
+                                               : ";1013,2";
+  }
   EXPECT_EQ(wswin_->bytes(), CrLf({expected}));
 }
 
