@@ -40,6 +40,8 @@ struct Collection {
   std::int64_t errors = 0;
   std::int64_t files = 0;
 
+  std::string taken_header;  // as its file has it, without one trailing comma
+  std::string taken_from;    // the file it was taken from
   std::string header;        // the header with its separators recoded
   std::string stripped;      // a data line without missing-value markers
   std::string recoded;       // a data line in spreadsheet form
@@ -75,12 +77,23 @@ std::string WrongStructure(const InputFile& file, const char* expected, std::siz
 }
 
 // The first line of a file: written as the target's header when it is the
-// first one met, dropped otherwise.
-Status TakeHeader(Collection& collection, std::string_view line) {
+// first one met, dropped otherwise. One header serves the lines of every
+// file, so a file whose header differs (a firmware update, a language
+// switch) may hold columns that header does not describe: the user is told.
+Status TakeHeader(Collection& collection, const InputFile& input, std::string_view line) {
   RunContext& context = collection.context;
   ++collection.files;
   if (!line.empty() && line.back() == ',') line.remove_suffix(1);
-  if (collection.target_created) return Status::Continue();
+  if (collection.target_created) {
+    if (line != collection.taken_header) {
+      Warn(context, "the header line of " + input.name + " differs from that of " +
+                        collection.taken_from + ", which " + collection.target +
+                        " keeps for all its lines");
+    }
+    return Status::Continue();
+  }
+  collection.taken_header.assign(line);
+  collection.taken_from = input.name;
 
   std::unique_ptr<File> file;
   if (context.platform.CreateForWriting(collection.target, &file) != 0) {
@@ -125,7 +138,7 @@ Status CollectLine(Collection& collection, InputFile& file, std::string_view lin
           Reject(collection, &rejected, [&] { return WrongStructure(file, "1 field", commas); }));
     }
   }
-  if (file.line_number == 1) return TakeHeader(collection, line);
+  if (file.line_number == 1) return TakeHeader(collection, file, line);
 
   std::string_view data = line;
   if (options.empty) {

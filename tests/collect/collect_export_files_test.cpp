@@ -28,6 +28,7 @@ struct Harness {
   explicit Harness(std::vector<std::string> switches = {}) {
     switches.insert(switches.begin(), "indir");
     context.options = ParseSwitches(switches);
+    context.notices = &notices;
   }
 
   // Collects `name_pattern` of the input directory into `target_name` of the
@@ -48,6 +49,7 @@ struct Harness {
   TempDir out;
   ScriptedPlatform platform;
   RecordingFile console;
+  RecordingFile notices;
   RunContext context{platform, console};
 };
 
@@ -65,10 +67,36 @@ TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
               CrLf({"Time,Indoor Temperature(\xE2\x84\x83),Humidity", "2024-01-31 23:55,21.5,40",
                     "2024-01-31 23:59,21.4,41", "2024-02-01 00:00,21.3,42"}));
     EXPECT_EQ(h.console.bytes(), CrLf({h.Report(5, 3, 0, 2)}));
+    EXPECT_EQ(h.notices.bytes(), CrLf({"warning: the header line of 202402a.csv differs from that "
+                                       "of 202401A.CSV, which " +
+                                       h.out.path() + "default.csv keeps for all its lines"}));
     EXPECT_EQ(h.context.wswin_file_name, "EXP01_24.csv");
     EXPECT_EQ(h.in.Read("202401A.CSV"), january);  // inputs are only read
     EXPECT_EQ(h.in.Read("202402a.csv"), february);
   }
+}
+
+// A directory that spans a firmware update or a language switch: every file
+// whose header differs from the one taken gets a notice, a file without any
+// line none. A trailing comma is no difference, as it is dropped anyway.
+TEST(CollectExportFiles, TellsOfEveryFileWhoseHeaderDiffersFromTheOneTaken) {
+  Harness h({"-csv"});
+  h.in.Write("202401A.CSV", "");
+  h.in.Write("202402A.CSV", CrLf({"Time,Wind(m/s)", "2024/2/1 0:00,1.5"}));
+  h.in.Write("202403A.CSV", CrLf({"Time,Wind(m/s),", "2024/3/1 0:00,1.6"}));
+  h.in.Write("202404A.CSV", CrLf({"Zeit,Wind(m/s)", "2024/4/1 0:00,1.7"}));
+  h.in.Write("202405A.CSV", CrLf({"Time,Wind(m/s),Gust(m/s)"}));
+  h.in.Write("202406A.CSV", CrLf({"Time,Wind(m/s)", "2024/6/1 0:00,1.8"}));
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  const std::string kept = ", which " + h.out.path() + "default.csv keeps for all its lines";
+  EXPECT_EQ(
+      h.notices.bytes(),
+      CrLf({"warning: the header line of 202404A.CSV differs from that of 202402A.CSV" + kept,
+            "warning: the header line of 202405A.CSV differs from that of 202402A.CSV" + kept}));
+  EXPECT_EQ(h.out.Read("default.csv"),
+            CrLf({"Time;Wind(m/s)", "2024/2/1 0:00;1,5", "2024/3/1 0:00;1,6", "2024/4/1 0:00;1,7",
+                  "2024/6/1 0:00;1,8"}));
+  EXPECT_EQ(h.console.bytes(), CrLf({h.Report(9, 4, 0, 5)}));
 }
 
 TEST(CollectExportFiles, HeaderLosesOneTrailingCommaAndOnlyCsvRecodesIt) {
