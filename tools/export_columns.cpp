@@ -226,6 +226,58 @@ Columns ExtrasOf102() {
   return c;
 }
 
+// The main columns of a gateway, as in its header (metric units there are
+// "°C", "hPa" and "mm"; the wind in "mph" or "km/h"):
+// Time,Timestamp,Indoor Temperature(°C),Indoor Humidity(%),Outdoor Temperature(°C),
+// Outdoor Humidity(%),Dew Point(°C),Feels Like(°C),VPD(kPa),Wind(mph),Gust(mph),
+// Wind Direction(deg),ABS Pressure(hPa),REL Pressure(hPa),Solar Rad(W/m2),UV-Index,
+// Rain Rate(mm/Hr),Hourly Rain(mm),Event Rain(mm),Daily Rain(mm),Weekly Rain(mm),
+// Monthly Rain(mm),Yearly Rain(mm),Piezo Rate(mm/Hr),Piezo Hourly Rain(mm),
+// Piezo Event Rain(mm),Piezo Daily Rain(mm),Piezo Weekly Rain(mm),Piezo Monthly Rain(mm),
+// Piezo Yearly Rain(mm)
+Columns GatewayMain() {
+  Columns c;
+  Add(c, Q::kTime, "Time", U::kNone);
+  Add(c, Q::kTimestamp, "Timestamp", U::kNone);
+  Add(c, Q::kIndoorTemperature, "Indoor Temperature", U::kTemperature);
+  Add(c, Q::kIndoorHumidity, "Indoor Humidity", U::kPercent);
+  Add(c, Q::kOutdoorTemperature, "Outdoor Temperature", U::kTemperature);
+  Add(c, Q::kOutdoorHumidity, "Outdoor Humidity", U::kPercent);
+  Add(c, Q::kDewPoint, "Dew Point", U::kTemperature);
+  Add(c, Q::kFeelsLike, "Feels Like", U::kTemperature);
+  Add(c, Q::kVpd, "VPD", U::kKiloPascal);
+  Add(c, Q::kWind, "Wind", U::kSpeed);
+  Add(c, Q::kGust, "Gust", U::kSpeed);
+  Add(c, Q::kWindDirection, "Wind Direction", U::kDegree);
+  Add(c, Q::kAbsPressure, "ABS Pressure", U::kPressure);
+  Add(c, Q::kRelPressure, "REL Pressure", U::kPressure);
+  Add(c, Q::kSolar, "Solar Rad", U::kSolar);
+  Add(c, Q::kUvi, "UV-Index", U::kNone);
+  Add(c, Q::kRainRate, "Rain Rate", U::kRainRate);
+  Add(c, Q::kHourlyRain, "Hourly Rain", U::kRain);
+  Add(c, Q::kEventRain, "Event Rain", U::kRain);
+  Add(c, Q::kDailyRain, "Daily Rain", U::kRain);
+  AddRainTotals(c);
+  Add(c, Q::kPiezoRainRate, "Piezo Rate", U::kRainRate);
+  Add(c, Q::kPiezoHourlyRain, "Piezo Hourly Rain", U::kRain);
+  Add(c, Q::kPiezoEventRain, "Piezo Event Rain", U::kRain);
+  Add(c, Q::kPiezoDailyRain, "Piezo Daily Rain", U::kRain);
+  Add(c, Q::kPiezoWeeklyRain, "Piezo Weekly Rain", U::kRain);
+  Add(c, Q::kPiezoMonthlyRain, "Piezo Monthly Rain", U::kRain);
+  Add(c, Q::kPiezoYearlyRain, "Piezo Yearly Rain", U::kRain);
+  return c;
+}
+
+// The consoles' 72-column all-sensors file (English channel temperatures,
+// German names after them); the 91-field family lacks the last WN34 channel.
+Columns ConsoleExtras(int wn34_channels) {
+  Columns extras = ExtrasHead(false, false, 8);
+  AddLeak(extras, Spelling::kAllSensors);
+  AddPm25Channels(extras, Spelling::kAllSensors, 4);
+  AddWn34(extras, Spelling::kAllSensors, wn34_channels);
+  return extras;
+}
+
 ExportColumns NewExport(Columns main, Columns extras) {
   ExportColumns columns;
   columns.main = std::move(main);
@@ -309,14 +361,18 @@ ExportColumns BuildExportColumns(LayoutId layout) {
       return NewExport(MainOf92(false), std::move(extras));
     }
     case LayoutId::k92:
-    case LayoutId::k91: {
-      // The consoles' 72-column all-sensors file; the 91-field family lacks
-      // the last WN34 channel.
-      Columns extras = ExtrasHead(false, false, 8);
-      AddLeak(extras, Spelling::kAllSensors);
-      AddPm25Channels(extras, Spelling::kAllSensors, 4);
-      AddWn34(extras, Spelling::kAllSensors, layout == LayoutId::k92 ? 8 : 7);
-      return NewExport(MainOf92(true), std::move(extras));
+    case LayoutId::k91:
+      return NewExport(MainOf92(true), ConsoleExtras(layout == LayoutId::k92 ? 8 : 7));
+    case LayoutId::kGateway: {
+      // Only the beginning of a gateway's all-sensors header is known
+      // ("Time,Timestamp,CH1 Temperature(°C),..."); the rest are the
+      // consoles' names, the only ones seen for these sensors.
+      Columns extras = ConsoleExtras(8);
+      extras.insert(extras.begin() + 1, {Q::kTimestamp, 0, "Timestamp", U::kNone});
+      ExportColumns columns = NewExport(GatewayMain(), std::move(extras));
+      columns.spelling = UnitSpelling::kGateway;
+      columns.extras_end_with_comma = true;
+      return columns;
     }
     case LayoutId::k90: {
       Columns main;
@@ -344,15 +400,23 @@ ExportColumns BuildExportColumns(LayoutId layout) {
   return {};
 }
 
-std::string Heading(const Column& column, UnitSystem units) {
+std::string Heading(const Column& column, UnitSystem units, UnitSpelling spelling) {
   const bool metric = units == UnitSystem::kMetric;
+  const bool gateway = spelling == UnitSpelling::kGateway;
   const char* unit = nullptr;
   switch (column.unit) {
     case Unit::kNone:
       break;
     case Unit::kTemperature:
-      unit = metric ? "\xE2\x84\x83" : "\xE2\x84\x89";
-      break;  // ℃ / ℉
+      if (gateway) {
+        unit = metric ? "\xC2\xB0"
+                        "C"
+                      : "\xC2\xB0"
+                        "F";  // °C / °F
+      } else {
+        unit = metric ? "\xE2\x84\x83" : "\xE2\x84\x89";  // ℃ / ℉
+      }
+      break;
     case Unit::kPercent:
       unit = "%";
       break;
@@ -360,19 +424,23 @@ std::string Heading(const Column& column, UnitSystem units) {
       unit = metric ? "km/h" : "mph";
       break;
     case Unit::kDegree:
-      unit = "\xC2\xB0";
-      break;  // °
+      unit = gateway ? "deg" : "\xC2\xB0";  // °
+      break;
     case Unit::kPressure:
-      unit = metric ? "hpa" : "inHg";
+      unit = metric ? (gateway ? "hPa" : "hpa") : "inHg";
       break;
     case Unit::kRain:
       unit = metric ? "mm" : "in";
       break;
     case Unit::kRainRate:
-      unit = metric ? "mm/hr" : "in/hr";
+      if (gateway) {
+        unit = metric ? "mm/Hr" : "in/Hr";
+      } else {
+        unit = metric ? "mm/hr" : "in/hr";
+      }
       break;
     case Unit::kSolar:
-      unit = "w/m2";
+      unit = gateway ? "W/m2" : "w/m2";
       break;
     case Unit::kMicrogram:
       unit = "ug/m3";
@@ -391,11 +459,12 @@ std::string Heading(const Column& column, UnitSystem units) {
   return column.name + "(" + unit + ")";
 }
 
-std::string HeaderLine(const std::vector<Column>& columns, UnitSystem units, bool trailing_comma) {
+std::string HeaderLine(const std::vector<Column>& columns, UnitSystem units, UnitSpelling spelling,
+                       bool trailing_comma) {
   std::string line;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) line += ',';
-    line += Heading(columns[i], units);
+    line += Heading(columns[i], units, spelling);
   }
   if (trailing_comma) line += ',';
   return line;

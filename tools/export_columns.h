@@ -12,7 +12,8 @@ namespace tornquil::make_export {
 // column; every quantity is produced by the weather model for each record.
 enum class Quantity : std::uint8_t {
   kTime,
-  kAbsent,  // a sensor the simulated station never had: always "--"
+  kTimestamp,  // the gateways' second time column: seconds since 1970
+  kAbsent,     // a sensor the simulated station never had: always "--"
   kIndoorTemperature,
   kIndoorHumidity,
   kIndoorDewPoint,
@@ -38,6 +39,14 @@ enum class Quantity : std::uint8_t {
   kWeeklyRain,
   kMonthlyRain,
   kYearlyRain,
+  // The gateways' second, piezoelectric rain gauge.
+  kPiezoRainRate,
+  kPiezoHourlyRain,
+  kPiezoEventRain,
+  kPiezoDailyRain,
+  kPiezoWeeklyRain,
+  kPiezoMonthlyRain,
+  kPiezoYearlyRain,
   kPm25,
   kPm10,
   kCo2,
@@ -81,6 +90,10 @@ enum class Unit : std::uint8_t {
 
 enum class UnitSystem : std::uint8_t { kMetric, kImperial };
 
+// How units are spelt: as the consoles write them ("(℃)", "(hpa)", "(°)") or
+// as the gateways do ("(°C)", "(hPa)", "(deg)").
+enum class UnitSpelling : std::uint8_t { kConsole, kGateway };
+
 struct Column {
   Quantity quantity;
   int channel;  // 1-based for channel quantities, 0 otherwise
@@ -104,6 +117,10 @@ enum class LayoutId : std::uint8_t {
   k91,
   k90,
   kOld,
+  // The measurements of k92 as a gateway writes them: a Timestamp column in
+  // both files, VPD and a piezo rain gauge in the main file, the gateway's
+  // headings and unit spellings, a comma after every all-sensors line.
+  kGateway,
 };
 
 // Columns of the files of one export. For new exports `main` and `extras`
@@ -116,15 +133,19 @@ struct ExportColumns {
   std::vector<Column> sensor1;
   std::vector<Column> channel;  // per-channel file; the channel number is set per file
   std::vector<Column> soil;
+  UnitSpelling spelling = UnitSpelling::kConsole;
+  bool extras_end_with_comma = false;  // every line of the all-sensors file, header included
 };
 
 ExportColumns BuildExportColumns(LayoutId layout);
 
 // The heading as the station writes it, e.g. "Wind(km/h)" or "UVI".
-std::string Heading(const Column& column, UnitSystem units);
+std::string Heading(const Column& column, UnitSystem units,
+                    UnitSpelling spelling = UnitSpelling::kConsole);
 
 // The header line of a file: headings joined by ",", with the trailing
 // comma that some firmware puts after the last one when `trailing_comma` is set.
-std::string HeaderLine(const std::vector<Column>& columns, UnitSystem units, bool trailing_comma);
+std::string HeaderLine(const std::vector<Column>& columns, UnitSystem units, UnitSpelling spelling,
+                       bool trailing_comma);
 
 }  // namespace tornquil::make_export

@@ -131,20 +131,22 @@ bool CloseYearFiles(Generator& g) {
 
 bool OpenMonthFiles(Generator& g, int year, int month) {
   const UnitSystem units = g.options.units;
-  if (!Open(g, g.main, MonthName(year, month, "A.CSV"), HeaderLine(g.columns.main, units, false))) {
+  const UnitSpelling spelling = g.columns.spelling;
+  if (!Open(g, g.main, MonthName(year, month, "A.CSV"),
+            HeaderLine(g.columns.main, units, spelling, false))) {
     return false;
   }
   if (!IsOld(g)) {
     return Open(g, g.extras, MonthName(year, month, "Allsensors_A.CSV"),
-                HeaderLine(g.columns.extras, units, false));
+                HeaderLine(g.columns.extras, units, spelling, g.columns.extras_end_with_comma));
   }
   if (g.options.with_sensor) {
     if (!Open(g, g.extras, MonthName(year, month, "Sensor-A.CSV"),
-              HeaderLine(g.columns.sensor, units, false))) {
+              HeaderLine(g.columns.sensor, units, spelling, false))) {
       return false;
     }
     if (g.options.with_sensor1 && !Open(g, g.sensor1, MonthName(year, month, "Sensor1-A.CSV"),
-                                        HeaderLine(g.columns.sensor1, units, false))) {
+                                        HeaderLine(g.columns.sensor1, units, spelling, false))) {
       return false;
     }
   }
@@ -155,19 +157,21 @@ bool OpenMonthFiles(Generator& g, int year, int month) {
   const std::string year_text = std::to_string(year);
   for (int n = 1; n <= kOldTemperatureFiles; ++n) {
     if (!Open(g, g.channel[n - 1], year_text + "CH" + std::to_string(n) + "A.CSV",
-              HeaderLine(g.columns.channel, units, false))) {
+              HeaderLine(g.columns.channel, units, spelling, false))) {
       return false;
     }
   }
-  return Open(g, g.soil, year_text + "SM1A.CSV", HeaderLine(g.columns.soil, units, false));
+  return Open(g, g.soil, year_text + "SM1A.CSV",
+              HeaderLine(g.columns.soil, units, spelling, false));
 }
 
 // Writes a record and returns its text, which stays valid until the file's
 // next line begins.
 std::string_view WriteRecord(Generator& g, OutputFile& file, const std::vector<Column>& columns,
-                             std::string_view time) {
+                             std::string_view time, bool trailing_comma = false) {
   char* start = BeginLine(file);
   char* end = PutRecord(start, columns, g.reading, g.options.units, time);
+  if (trailing_comma) *end++ = ',';
   EndLine(file, end);
   return {start, static_cast<std::size_t>(end - start)};
 }
@@ -201,7 +205,8 @@ void WriteExtraRecord(Generator& g, std::string_view time, std::int64_t record) 
   if (!IsOpen(g.extras)) return;
   if (g.options.faults && InRun(record, f.extra_gap, f.extra_gap_length)) return;
   const std::vector<Column>& columns = IsOld(g) ? g.columns.sensor : g.columns.extras;
-  std::string_view written = WriteRecord(g, g.extras, columns, time);
+  std::string_view written =
+      WriteRecord(g, g.extras, columns, time, !IsOld(g) && g.columns.extras_end_with_comma);
   bool duplicate = g.options.faults && record == f.extra_duplicate;
   if (g.options.faults) {
     std::string line(written);

@@ -23,7 +23,8 @@ const char* const kExportUsage =
     "                          123 (VPD in field 8), 123wind (Wind in field 8),\n"
     "                          104 (REL in field 14), 104rel12 (REL in field 12),\n"
     "                          103 (WN34 in field 89), 102, 101, 96, 93, 92, 91, 90,\n"
-    "                          old (older export: Sensor, Sensor1, CH and SM files)\n"
+    "                          old (older export: Sensor, Sensor1, CH and SM files),\n"
+    "                          gateway (the measurements of 92 as a gateway writes them)\n"
     "  --seed S              seed of the values; the same seed gives the same bytes (default 1)\n"
     "  --faults              add duplicate times, gaps in main or extra records, bad lines\n"
     "  --date-style STYLE    slash: 2024/5/30 0:05 (default); dash: 2024-05-30 00:05\n"
@@ -50,7 +51,7 @@ constexpr LayoutName kLayoutNames[] = {
     {"101", LayoutId::k101},      {"96", LayoutId::k96},
     {"93", LayoutId::k93},        {"92", LayoutId::k92},
     {"91", LayoutId::k91},        {"90", LayoutId::k90},
-    {"old", LayoutId::kOld},
+    {"old", LayoutId::kOld},      {"gateway", LayoutId::kGateway},
 };
 
 template <typename Number>

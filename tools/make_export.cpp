@@ -4,14 +4,16 @@
 //
 //   tornquil_make_export --out DIR [--start YYYY-MM] [--months N] [--interval MINUTES]
 //                        [--first-day D] [--days-per-month D]
-//                        [--layout 123|123wind|104|104rel12|103|102|101|96|93|92|91|90|old]
+//                        [--layout 123|123wind|104|104rel12|103|102|101|96|93|92|91|90|old|
+//                                  gateway]
 //                        [--seed S] [--faults] [--date-style slash|dash]
 //                        [--units metric|imperial] [--without-sensor] [--without-sensor1]
 //
 // New exports (every layout but old) get per month YYYYMMA.CSV (main records)
 // and YYYYMMAllsensors_A.CSV (extra sensors) with the same times; the main
 // fields plus the all-sensors fields after its time field make the layout's
-// field count, with its marker in the right heading. Older exports get per
+// field count, with its marker in the right heading (gateway: the measurements
+// of 92 in a gateway's columns, which no layout fits). Older exports get per
 // month YYYYMMA.CSV, YYYYMMSensor-A.CSV and YYYYMMSensor1-A.CSV, and per year
 // YYYYCH1A.CSV to YYYYCH3A.CSV and YYYYSM1A.CSV. --help explains every option.
 //

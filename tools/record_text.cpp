@@ -48,6 +48,12 @@ char* PutRainRate(char* out, std::int64_t tenths, UnitSystem units) {
   return PutFixed(out, tenths, 1);
 }
 
+// The gateways' piezo gauge reads a tenth more than the tipping bucket, so
+// that its values differ from the bucket's whenever it rains.
+std::int64_t Piezo(std::int64_t rain) {
+  return rain * 11 / 10;
+}
+
 char* PutWhole(char* out, std::int64_t value) {
   return PutFixed(out, value, 0);
 }
@@ -78,6 +84,8 @@ char* PutValue(char* out, const Column& column, const Reading& r, UnitSystem uni
   switch (column.quantity) {
     case Q::kTime:
       return Put(out, time);
+    case Q::kTimestamp:
+      return PutWhole(out, r.timestamp);
     case Q::kAbsent:
       return Put(out, kAbsentMarker);
     case Q::kIndoorTemperature:
@@ -130,6 +138,20 @@ char* PutValue(char* out, const Column& column, const Reading& r, UnitSystem uni
       return PutRain(out, r.monthly_rain, units);
     case Q::kYearlyRain:
       return PutRain(out, r.yearly_rain, units);
+    case Q::kPiezoRainRate:
+      return PutRainRate(out, Piezo(r.rain_rate), units);
+    case Q::kPiezoHourlyRain:
+      return PutRain(out, Piezo(r.hourly_rain), units);
+    case Q::kPiezoEventRain:
+      return PutRain(out, Piezo(r.event_rain), units);
+    case Q::kPiezoDailyRain:
+      return PutRain(out, Piezo(r.daily_rain), units);
+    case Q::kPiezoWeeklyRain:
+      return PutRain(out, Piezo(r.weekly_rain), units);
+    case Q::kPiezoMonthlyRain:
+      return PutRain(out, Piezo(r.monthly_rain), units);
+    case Q::kPiezoYearlyRain:
+      return PutRain(out, Piezo(r.yearly_rain), units);
     case Q::kPm25:
       return PutFixed(out, r.pm25, 1);
     case Q::kPm10:

@@ -257,6 +257,7 @@ void NextReading(const StationClock& clock, WeatherModel& model, Reading* readin
   if (!model.started || clock.day_number != model.last.day_number) StartDay(clock, model);
   model.started = true;
   model.last = clock;
+  r.timestamp = clock.day_number * 86400 + clock.minute * 60;
   const DayPlan& today = model.today;
   const DayPlan& tomorrow = model.tomorrow;
   const int m = clock.minute;

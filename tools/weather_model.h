@@ -48,6 +48,7 @@ inline constexpr int kPm25Channels = 1;
 // dust and rain rate in tenths; rain totals in micrometres; the rest whole.
 // A lost sensor writes its missing-value marker instead of values.
 struct Reading {
+  std::int64_t timestamp;  // seconds since 1970 of the record's time, as gateways write it
   std::int64_t indoor_temperature, indoor_humidity, indoor_dew_point;
   bool outdoor_lost;
   std::int64_t outdoor_temperature, outdoor_humidity, dew_point, feels_like, vpd;

@@ -287,6 +287,54 @@ TEST(GenerateExports, OlderExportHasSensorChannelAndSoilFiles) {
   EXPECT_EQ(Snapshot(dir.path() + "y").size(), 10u);
 }
 
+// The gateway arrangement: the gateway's own main header, a Timestamp column
+// in both files, and a comma after every all-sensors line.
+TEST(GenerateExports, GatewayArrangementWritesTheGatewaysColumns) {
+  TempDir dir;
+  ExportOptions options = SmallExport(dir, "metric", LayoutId::kGateway);
+  Generate(options);
+  options.out_dir = dir.path() + "imperial";
+  options.units = UnitSystem::kImperial;
+  Generate(options);
+  const std::string kMetricMain =
+      "Time,Timestamp,Indoor Temperature(\xC2\xB0"
+      "C),Indoor Humidity(%),Outdoor Temperature(\xC2\xB0"
+      "C),Outdoor Humidity(%),Dew Point(\xC2\xB0"
+      "C),Feels Like(\xC2\xB0"
+      "C),VPD(kPa),Wind(km/h),Gust(km/h),Wind Direction(deg),ABS Pressure(hPa),REL "
+      "Pressure(hPa),Solar Rad(W/m2),UV-Index,Rain Rate(mm/Hr),Hourly Rain(mm),Event "
+      "Rain(mm),Daily Rain(mm),Weekly Rain(mm),Monthly Rain(mm),Yearly Rain(mm),Piezo "
+      "Rate(mm/Hr),Piezo Hourly Rain(mm),Piezo Event Rain(mm),Piezo Daily Rain(mm),Piezo Weekly "
+      "Rain(mm),Piezo Monthly Rain(mm),Piezo Yearly Rain(mm)";
+  std::vector<std::string> main = Lines(dir.Read("metric/202405A.CSV"));
+  std::vector<std::string> extras = Lines(dir.Read("metric/202405Allsensors_A.CSV"));
+  ASSERT_EQ(main.size(), 25u);
+  ASSERT_EQ(extras.size(), 25u);
+  EXPECT_EQ(main[0], kMetricMain);
+  EXPECT_EQ(extras[0].substr(0, 54),
+            "Time,Timestamp,CH1 Temperature(\xC2\xB0"
+            "C),CH1 Taupunkt(\xC2\xB0"
+            "C),");
+  auto fields = std::make_unique<FieldArray>();
+  EXPECT_EQ(SplitFields(extras[0], ',', *fields), 73);
+  for (std::size_t i = 0; i < extras.size(); ++i) {
+    EXPECT_EQ(extras[i].back(), ',') << extras[i];
+    EXPECT_EQ(SplitFields(extras[i], ',', *fields), 73) << extras[i];
+    EXPECT_EQ(SplitFields(main[i], ',', *fields), 30) << main[i];
+  }
+  // The Timestamp of 2024/5/1 1:00 in both files.
+  EXPECT_EQ(main[2].substr(0, 25), "2024/5/1 1:00,1714525200,");
+  EXPECT_EQ(extras[2].substr(0, 25), "2024/5/1 1:00,1714525200,");
+
+  std::vector<std::string> imperial = Lines(dir.Read("imperial/202405A.CSV"));
+  EXPECT_EQ(imperial[0].substr(0, 57),
+            "Time,Timestamp,Indoor Temperature(\xC2\xB0"
+            "F),Indoor Humidity(%)");
+  EXPECT_NE(imperial[0].find(",Wind(mph),Gust(mph),Wind Direction(deg),ABS Pressure(inHg),"),
+            std::string::npos);
+  EXPECT_NE(imperial[0].find(",Daily Rain(in),"), std::string::npos);
+}
+
 // The bundled sample must be exactly what the generator writes; a change of
 // the model shows here and calls for regenerating examples/export.
 TEST(GenerateExports, ReproducesTheBundledSample) {
