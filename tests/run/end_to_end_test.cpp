@@ -136,6 +136,12 @@ TEST(EndToEnd, DefaultCsvWithoutAnyLineEndsWithExitTwo) {
   EXPECT_FALSE(dir.Exists("out/240615175003-WSWinImport.csv"));
 }
 
+std::size_t LineCount(const std::string& bytes) {
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return lines;
+}
+
 bool IsMainExportName(const std::string& name) {
   return name.size() == 11 && name[0] == '2' && name.compare(7, 4, ".CSV") == 0 &&
          name.find_first_not_of("0123456789", 0) >= 6;
@@ -175,6 +181,10 @@ TEST(EndToEnd, RealExportsConvert) {
     std::string name = result.console.substr(wswin + 13 + out.size());
     name = name.substr(0, name.find(' '));
     EXPECT_TRUE(dir.Exists("out/" + name)) << in << " " << name;
+    // Every record of the consoles, with or without its extra values, has
+    // its WSWin line: by its layout or by its column names.
+    EXPECT_EQ(result.console.find("unknown format"), std::string::npos) << result.console;
+    EXPECT_EQ(LineCount(dir.Read("out/" + name)), LineCount(dir.Read("out/combined.csv"))) << in;
   }
   EXPECT_GE(converted, 2);
 }

@@ -2,6 +2,7 @@
 // all-sensors files, with and without Sensor- files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -134,6 +135,73 @@ TEST(OlderExport, RealOlderExportConverts) {
   EXPECT_TRUE(dir.Exists("out/allsensors.csv"));
   EXPECT_NE(result.console.find("\r\nWSWin-File " + out + "EXP04_18.csv with "), std::string::npos)
       << result.console;
+  // The rebuilt header names the channels without their numbers: the
+  // records joined with their extra values keep Layout91, the others are
+  // taken by name. Either way each has its WSWin line.
+  EXPECT_EQ(result.console.find("unknown format"), std::string::npos) << result.console;
+  // The console language changed between 2018 and 2020.
+  auto differs = [&](const std::string& file, const std::string& first, const std::string& target) {
+    return "warning: the header line of " + file + " differs from that of " + first + ", which " +
+           out + target + " keeps for all its lines";
+  };
+  EXPECT_EQ(result.notices,
+            CrLf({differs("202011B.CSV", "201804A.CSV", "default.csv"),
+                  differs("202011Sensor-B.CSV", "201804Sensor-A.CSV", "Sensor.csv"),
+                  differs("2020CH1B.CSV", "2018CH1A.CSV", "tempsensor1.csv"),
+                  "warning: no WSWin layout for records of 21 fields: WSWin values taken by "
+                  "column name, 11 of 35 found"}));
+  std::string wswin = dir.Read("out/EXP04_18.csv");
+  std::string combined = dir.Read("out/combined.csv");
+  EXPECT_EQ(std::count(wswin.begin(), wswin.end(), '\n'),
+            std::count(combined.begin(), combined.end(), '\n'));
+}
+
+// An older export with the real headers of an English console: main file,
+// temperature channel files without channel numbers in their headings, and
+// the Sensor file. The rebuilt header keeps Layout91: each value from the
+// field the layout names, the leaf wetness (no Sensor1 file) empty.
+TEST(OlderExport, RebuiltHeaderKeepsLayout91) {
+  TempDir dir;
+  const std::string celsius = "(\xE2\x84\x83)";
+  dir.Write(
+      "in/201804A.CSV",
+      CrLf({"Time,Indoor Temperature" + celsius + ",Indoor Humidity(%),Outdoor Temperature" +
+                celsius + ",Outdoor Humidity(%),Dew Point" + celsius + ",Feels Like " + celsius +
+                ",Wind(m/s),Gust(m/s),Wind Direction(\xC2\xB0),ABS Pressure(hpa),REL "
+                "Pressure(hpa),Solar Rad.(w/m2),UVI,Hourly Rain(mm),Event Rain(mm),Daily "
+                "Rain(mm),Weekly Rain(mm),Monthly Rain(mm),Yearly Rain(mm),Pm2.5(ug/m3)",
+            "2018/4/14 12:05,21.6,50,20.6,53,10.5,20.6,0.0,0.0,230,962.9,975.0,0.0,0,0.0,"
+            "0.0,0.0,0.0,0.0,0.0,--"}));
+  const std::string channel_header = "Time,Temperature" + celsius + ",Dewpoint" + celsius +
+                                     ",HeatIndex" + celsius + ",Humidity(%)";
+  dir.Write("in/2018CH1A.CSV", CrLf({channel_header, "2018/4/14 12:05,21.1,10.0,21.1,49"}));
+  dir.Write("in/2018CH2A.CSV", CrLf({channel_header, "2018/4/14 12:05,21.2,10.1,21.2,48"}));
+  std::string sensor_header = "Time,Thunder count,Thunder distance,WH45 Temperature" + celsius +
+                              ",WH45 Humidity(%),WH45 CO2(ppm),WH45 Pm2.5(ug/m3),WH45 Pm10(ug/m3)";
+  for (int n = 1; n <= 8; ++n) sensor_header += ",SoilMoistureCH" + std::to_string(n) + "(%)";
+  for (int n = 1; n <= 4; ++n) sensor_header += ",WaterCH" + std::to_string(n);
+  for (int n = 1; n <= 4; ++n) sensor_header += ",Pm2.5CH" + std::to_string(n) + "(ug/m3)";
+  for (int n = 1; n <= 8; ++n) sensor_header += ",WH34CH" + std::to_string(n) + celsius;
+  dir.Write("in/201804Sensor-A.CSV",
+            CrLf({sensor_header,
+                  "2018/4/14 12:05,0,--,--,--,--,--,--,31,32,33,34,--,--,--,--,"
+                  "--,--,--,--,--,--,--,--,8.1,8.2,8.3,8.4,--,--,--,--"}));
+  std::string out = dir.Subdirectory("out");
+
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), out, "-wswin"}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(result.notices, "");
+  EXPECT_TRUE(result.console.ends_with(
+      CrLf({"Wrote 2 lines with 92 fields to " + out + "240615175003-Tornquil.csv with 0 errors.",
+            "WSWin-File " + out + "EXP04_18.csv with 2 lines (92 fields) created."})))
+      << result.console;
+  EXPECT_EQ(dir.Read("out/EXP04_18.csv"),
+            CrLf({";;1;17;133;2;18;35;36;45;134;42;41;3;19;4;20;5;21;6;22;7;23;8;24;29;30;31;32;"
+                  "25;26;27;28;13;14;15;16",
+                  "14.04.2018;12:05;21,6;50;975,0;20,6;53;0,0;230;0,0;0,0;0,0;0;21,1;49;21,2;48;"
+                  ";;;;;;;;31;32;33;34;--;--;--;--;8,1;8,2;8,3;8,4"}));
 }
 
 }  // namespace
