@@ -134,6 +134,21 @@ TEST(SampleGaps, RegionalTimeSeparatorDoesNotHideTheStationsTimes) {
   }
   EXPECT_EQ(wswin[1].substr(0, 17), "31.05.2024;00:00;");
   EXPECT_EQ(wswin.back().substr(0, 17), "01.06.2024;23:55;");
+
+  // The record without its extra values has its WSWin line too, taken by
+  // column name: the golden line's date, time and 11 main values, then the
+  // 24 extra-sensor columns empty.
+  std::vector<std::string> golden = Lines(ReadBytes(kGolden + "EXP05_24.csv"));
+  ASSERT_EQ(wswin.size(), golden.size());
+  const std::size_t alone = IndexOf(golden, "01.06.2024;08:15;");
+  std::size_t main_end = 0;
+  for (int column = 0; column < 13; ++column) main_end = golden[alone].find(';', main_end) + 1;
+  EXPECT_EQ(wswin[alone], golden[alone].substr(0, main_end - 1) + std::string(24, ';'));
+  golden[alone] = wswin[alone];
+  EXPECT_TRUE(wswin == golden);
+  EXPECT_EQ(result.notices,
+            "warning: no WSWin layout for records of 21 fields: WSWin values taken by column name, "
+            "11 of 35 found\r\n");
 }
 
 }  // namespace
