@@ -114,10 +114,6 @@ int ChannelSpelled(std::string_view key, const Spelling& spelling, int channels)
 
 }  // namespace
 
-bool HeadingMatchesName(std::string_view heading, std::string_view name) {
-  return Key::OfHeading(heading).view() == Key(name).view();
-}
-
 int WswinPositionNamedBy(std::string_view heading) {
   const Key key = Key::OfHeading(heading);
   for (const KnownNames& names : kKnownNames) {

@@ -13,14 +13,12 @@ inline constexpr int kOutdoorTemperaturePosition = 4;
 inline constexpr int kFirstLeafWetnessPosition = 28;
 inline constexpr int kLastLeafWetnessPosition = 31;
 
-// True when `heading`, without its last parenthesised unit, and `name` agree
-// in their ASCII letters and digits: letter case is ignored, blanks and ASCII
-// punctuation are dropped, and every other byte must be the same. So
-// "Rel. Luftdruck(hpa)" matches "Rel. Luftdruck", "Feels Like (℃)" matches
-// "Feels Like", while "Wind Direction(deg)" does not match "Wind".
-bool HeadingMatchesName(std::string_view heading, std::string_view name);
-
-// The WSWin value position (1 to 35) that `heading` is a known name of, or 0.
+// The WSWin value position (1 to 35) that `heading` is a known name of, or
+// 0. A heading is a name when the two, the heading without its last
+// parenthesised unit, agree in their ASCII letters and digits: letter case is
+// ignored, blanks and ASCII punctuation are dropped, and every other byte must
+// be the same. So "Rel. Luftdruck(hpa)" names the relative pressure, while
+// "Wind Direction(deg)" names the wind direction and not the wind.
 int WswinPositionNamedBy(std::string_view heading);
 
 }  // namespace tornquil

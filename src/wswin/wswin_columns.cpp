@@ -7,6 +7,12 @@
 namespace tornquil {
 namespace {
 
+// A layout whose count fits stands unless this many of its values or more
+// come from fields whose headings name other values. One or two such values
+// are quirks of the classic layouts (Layout104Rel12 reads the pressure as
+// wind direction too) and keep their bytes.
+constexpr int kContradictionsThatRejectALayout = 3;
+
 // Values (1-based positions) that the layout reads from a field whose heading
 // names another value.
 int Contradictions(const InputLayout& layout, const NamedPositions& named_positions) {
@@ -22,7 +28,7 @@ int Contradictions(const InputLayout& layout, const NamedPositions& named_positi
 // without it the header is none of a station that Tornquil knows, and a line
 // of empty values would pass for data.
 bool HasOutdoorTemperature(int field_count, const NamedPositions& named_positions) {
-  for (int field = 1; field <= std::min(field_count, kMaxFields); ++field) {
+  for (int field = 1; field <= field_count; ++field) {
     if (named_positions[field] == kOutdoorTemperaturePosition) return true;
   }
   return false;
@@ -77,9 +83,11 @@ WswinColumns ChooseWswinColumns(int field_count, const FieldArray& header,
     columns.units = ColumnUnitsOf(*layout, header);
     return columns;
   }
+  // A split never gives more fields than a FieldArray holds.
+  const int fields = std::min(field_count, kMaxFields);
   WswinColumns columns;
-  if (HasOutdoorTemperature(field_count, named_positions)) {
-    columns = ColumnsByName(field_count, header, named_positions);
+  if (HasOutdoorTemperature(fields, named_positions)) {
+    columns = ColumnsByName(fields, header, named_positions);
   }
   columns.layout = layout;
   return columns;

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "text/field_split.h"
@@ -37,15 +36,12 @@ struct HeaderShape {
   int main_separators = 0;
 };
 
-// A layout whose count fits stands unless this many of its values or more
-// come from fields whose headings name other values. One or two such values
-// are quirks of the classic layouts (Layout104Rel12 reads the pressure as
-// wind direction) and keep their bytes.
-inline constexpr int kContradictionsThatRejectALayout = 3;
-
-// The columns of records of `field_count` fields under `header`.
-// `named_positions[f]` is the WSWin value position that header field f names
-// (WswinPositionNamedBy), 0 for none.
+// The columns of records of `field_count` fields under `header`: the fixed
+// layout of that count unless three or more of its values would come from
+// fields whose headings name other values; else, when one of the record's
+// fields is headed with an outdoor temperature name, each value from the
+// first field that names it. `named_positions[f]` is the WSWin value
+// position that header field f names (WswinPositionNamedBy), 0 for none.
 using NamedPositions = std::array<std::uint8_t, kFieldSlots + 1>;
 NamedPositions NamedPositionsOf(const FieldArray& header);
 WswinColumns ChooseWswinColumns(int field_count, const FieldArray& header,

@@ -34,9 +34,9 @@ struct WswinRecordState {
   std::int64_t lines_written = 0;  // data lines in the file (the code line not included)
 };
 
-// Takes the combined header for the records to come: split into `header`
-// (which must outlive the records), and its line and that of the main header
-// as written, before any marker removal.
+// Takes the combined header for the records to come, before the first
+// record: split into `header` (which must outlive the records), and its line
+// and that of the main header as written, before any marker removal.
 void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
                     std::string_view combined_header_line, std::string_view main_header_line,
                     char separator);

@@ -11,48 +11,40 @@
 namespace tornquil {
 namespace {
 
-TEST(HeadingMatchesName, ComparesLettersAndDigitsWithoutTheLastUnit) {
+// A heading names a value when, without its last parenthesised unit, it
+// agrees with a known name in its ASCII letters and digits.
+TEST(WswinPositionNamedBy, ComparesLettersAndDigitsWithoutTheLastUnit) {
   struct Case {
     std::string heading;
-    std::string name;
-    bool matches;
+    int position;
   };
   const std::vector<Case> cases = {
-      {"Rel. Luftdruck(hpa)", "Rel. Luftdruck", true},
-      {"Feels Like (\xE2\x84\x83)", "Feels Like", true},
-      {"Wind Direction(deg)", "Wind", false},
-      {"Wind(mph)", "Wind", true},
-      {"WIND", "wind", true},
-      {"UV-Index", "UVI", false},
-      {"Solar Rad(W/m2)", "Solar Rad.", true},
-      {"Regen/Tag(mm)", "Regen/Tag", true},
-      {"Regen/Tag(mm)", "RegenTag", true},
-      {"CH1 WN35 (%)", "CH1 WN35", true},
+      {"Rel. Luftdruck(hpa)", 3},
+      {"REL Pressure(hPa)", 3},
+      {"rel luftdruck", 3},
+      {"Rel.-Luftdruck (hPa)", 3},
+      {"Wind Direction(deg)", 7},
+      {"Wind(mph)", 6},
+      {"WIND", 6},
+      {"Solar Rad(W/m2)", 10},
+      {"Solar Rad.(w/m2)", 10},
+      {"UV-Index", 11},
+      {"UV Index", 11},
+      {"Regen/Tag(mm)", 9},
+      {"RegenTag", 9},
       // Only the last parenthesised part is a unit; text after it counts.
-      {"Wind(mph) Avg", "Wind Avg", true},
-      {"Pressure(REL)(hPa)", "Pressure(REL)", true},
-      {"Pressure(REL)(hPa)", "Pressure", false},
-      {"Wind(", "Wind", true},  // no closing parenthesis: "(" is punctuation
+      {"Wind(mph) Avg", 0},
+      {"Wind(m/s)(mph)", 0},
+      {"Wind(", 6},  // no closing parenthesis: "(" is punctuation
       // Bytes outside ASCII are kept as they are, in their letter case.
-      {"B\xC3\xB6"
-       "e(m/s)",
-       "B\xC3\xB6"
-       "e",
-       true},
-      {"B\xC3\x96"
-       "E(m/s)",
-       "B\xC3\xB6"
-       "e",
-       false},
-      {"Boe(m/s)",
-       "B\xC3\xB6"
-       "e",
-       false},
-      {"", "", true},
-      {"(hPa)", "", true},
+      {"B\303\266e(m/s)", 8},
+      {"B\303\226E(m/s)", 0},
+      {"Boe(m/s)", 0},
+      {"Feels Like (\xE2\x84\x83)", 0},
+      {"(hPa)", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HeadingMatchesName(c.heading, c.name), c.matches) << c.heading << " / " << c.name;
+    EXPECT_EQ(WswinPositionNamedBy(c.heading), c.position) << c.heading;
   }
 }
 
