@@ -63,6 +63,21 @@ struct ClosingConsole {
   std::unique_ptr<File> error;  // to say so
 };
 
+// What became of an attempt to lock a file.
+enum class LockResult {
+  kLocked,         // the lock is held until its holder is closed or the process ends
+  kHeldElsewhere,  // another process (or another open of the file) holds it
+  kFailed,         // the file cannot be opened, or its file system cannot lock
+};
+
+// One command-line argument in the code page that the file functions take.
+struct Argument {
+  std::string text;
+  // False when the argument as typed held a character that this code page
+  // cannot hold: its text then names another file than the one meant.
+  bool exact = true;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -75,12 +90,33 @@ class Platform {
   virtual std::vector<std::string> FindFiles(const std::string& directory,
                                              const std::string& name_pattern) = 0;
   virtual bool FileExists(const std::string& path) = 0;
+  // Whether `directory` (empty: the current directory; otherwise ending in a
+  // path delimiter, or on Windows a drive such as "c:") exists, is a
+  // directory and can be searched.
+  virtual bool CanSearchDirectory(const std::string& directory) = 0;
+  // Whether two paths (files, or directories written as for
+  // CanSearchDirectory) name the same entry: on disk when either exists
+  // (device and inode; volume and file index on Windows), so that links and
+  // paths through ".." are seen through; otherwise by the full paths as the
+  // system resolves them.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // The bare name that the file `path` has, or would get, on disk. Windows
+  // drops trailing dots and blanks and takes a short (8.3) alias of an
+  // existing file for its long name; elsewhere it is the text after the last
+  // delimiter.
+  virtual std::string NameOnDisk(const std::string& path) = 0;
   // Creates `path` and any missing parents. Failures are not reported: the
   // first file that cannot be created there reports them.
   virtual void CreateDirectories(const std::string& path) = 0;
   virtual int OpenForReading(const std::string& path, std::unique_ptr<File>* file) = 0;
   // Creates the file, or empties an existing one.
   virtual int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) = 0;
+  // Opens `path` (creating it when missing, never emptying it) and takes an
+  // exclusive lock on it without waiting. On kLocked, `*holder` keeps the
+  // lock until it is closed or destroyed, and the system releases it when the
+  // process ends in any way; on kFailed, `*error` tells why.
+  virtual LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder,
+                              int* error) = 0;
   // A short description of an error number, for the console.
   virtual std::string DescribeError(int error) = 0;
 
@@ -113,9 +149,12 @@ class Platform {
   virtual ClosingConsole ConsoleThatClosesOnExit() { return {}; }
 };
 
-// The platform Tornquil was built for, its standard output and its standard
-// error.
+// The platform Tornquil was built for, the process's arguments (without the
+// program name), its standard output and its standard error. POSIX passes the
+// arguments on as bytes; Windows converts its command line itself, so that a
+// character the code page cannot hold is never replaced by a look-alike.
 std::unique_ptr<Platform> MakeNativePlatform();
+std::vector<Argument> ProcessArguments(int argc, char** argv);
 std::unique_ptr<File> MakeStandardOutput();
 std::unique_ptr<File> MakeStandardError();
 

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
@@ -18,6 +19,11 @@ namespace {
 
 int LastError() {
   return errno != 0 ? errno : EIO;
+}
+
+// The run writes the current directory as the empty text.
+const char* PathOrCurrent(const std::string& path) {
+  return path.empty() ? "." : path.c_str();
 }
 
 class PosixFile : public File {
@@ -90,6 +96,28 @@ class PosixPlatform : public Platform {
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
+  bool CanSearchDirectory(const std::string& directory) override {
+    DIR* dir = ::opendir(PathOrCurrent(directory));
+    if (dir == nullptr) return false;
+    ::closedir(dir);
+    return true;
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat first, second;
+    const bool has_first = ::stat(PathOrCurrent(a), &first) == 0;
+    const bool has_second = ::stat(PathOrCurrent(b), &second) == 0;
+    if (has_first || has_second) {
+      return has_first && has_second && first.st_dev == second.st_dev &&
+             first.st_ino == second.st_ino;
+    }
+    return a == b;
+  }
+
+  std::string NameOnDisk(const std::string& path) override {
+    return path.substr(path.find_last_of('/') + 1);
+  }
+
   void CreateDirectories(const std::string& path) override {
     // mkdir each prefix that ends before a '/', then the whole path.
     for (std::size_t i = 1; i <= path.size(); ++i) {
@@ -117,6 +145,26 @@ class PosixPlatform : public Platform {
     if (fd < 0) return LastError();
     *file = std::make_unique<PosixFile>(fd);
     return 0;
+  }
+
+  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
+    // Read access is enough for flock, so a lock file left by another user
+    // serves as well; O_NONBLOCK keeps a FIFO of that name from hanging the
+    // open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      *error = LastError();
+      return LockResult::kFailed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int failure = LastError();
+      ::close(fd);
+      if (failure == EWOULDBLOCK) return LockResult::kHeldElsewhere;
+      *error = failure;
+      return LockResult::kFailed;
+    }
+    *holder = std::make_unique<PosixFile>(fd);
+    return LockResult::kLocked;
   }
 
   std::string DescribeError(int error) override { return ::strerror(error); }
@@ -178,6 +226,12 @@ class PosixPlatform : public Platform {
 
 std::unique_ptr<Platform> MakeNativePlatform() {
   return std::make_unique<PosixPlatform>();
+}
+
+std::vector<Argument> ProcessArguments(int argc, char** argv) {
+  std::vector<Argument> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Argument{argv[i], true});
+  return args;
 }
 
 std::unique_ptr<File> MakeStandardOutput() {

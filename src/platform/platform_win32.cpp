@@ -8,6 +8,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// CommandLineToArgvW; this header needs windows.h before it.
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -78,6 +80,111 @@ bool IsDelimiter(char c) {
   return c == '\\' || c == '/';
 }
 
+// The run writes the current directory as the empty text and a drive's
+// current directory as "c:"; the system opens them as "." and "c:.".
+// A trailing delimiter is dropped where it does not stand for a root.
+std::string AsOpenablePath(std::string path) {
+  if (path.empty() || path.back() == ':') return path + ".";
+  if (path.size() > 1 && IsDelimiter(path.back()) && path[path.size() - 2] != ':') path.pop_back();
+  return path;
+}
+
+// The volume and file index that tell one file (or directory) on disk; false
+// when there is no such entry.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+};
+bool ReadFileIdentity(const std::string& path, FileIdentity* identity) {
+  // No access asked for, so nobody's use of the file is disturbed; backup
+  // semantics let a directory be opened too.
+  HANDLE handle = ::CreateFileA(AsOpenablePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool read = ::GetFileInformationByHandle(handle, &information) != 0;
+  ::CloseHandle(handle);
+  if (!read) return false;
+  *identity = FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                           information.nFileIndexLow};
+  return true;
+}
+
+// The full path as the system resolves it: relative parts and "..", trailing
+// dots and blanks gone, and, where the file exists, short (8.3) names
+// replaced by long ones. The path itself when the system cannot say.
+std::string ResolvedPath(const std::string& path) {
+  std::string full(MAX_PATH, '\0');
+  DWORD length =
+      ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = ::GetFullPathNameA(path.c_str(), length, full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return path;
+  full.resize(length);
+  std::string long_path(MAX_PATH, '\0');
+  length = ::GetLongPathNameA(full.c_str(), long_path.data(), static_cast<DWORD>(long_path.size()));
+  if (length >= long_path.size()) {
+    long_path.resize(length);
+    length = ::GetLongPathNameA(full.c_str(), long_path.data(), length);
+  }
+  if (length == 0 || length >= long_path.size()) return full;  // no such file (yet)
+  long_path.resize(length);
+  return long_path;
+}
+
+// Names compared as the file system compares them: letter case ignored, for
+// every letter of the code page and not only for ASCII.
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  auto wide = [](const std::string& text) {
+    std::wstring result(text.size(), L'\0');
+    int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                       result.data(), static_cast<int>(result.size()));
+    result.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return result;
+  };
+  const std::wstring first = wide(a);
+  const std::wstring second = wide(b);
+  return ::CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Converts `text` into the code page; false when the conversion fails.
+bool Narrow(UINT code_page, DWORD flags, const wchar_t* text, BOOL* lost, std::string* out) {
+  int size = ::WideCharToMultiByte(code_page, flags, text, -1, nullptr, 0, nullptr, lost);
+  if (size <= 0) return false;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (::WideCharToMultiByte(code_page, flags, text, -1, bytes.data(), size, nullptr, lost) !=
+      size) {
+    return false;
+  }
+  bytes.pop_back();  // the terminating NUL
+  *out = std::move(bytes);
+  return true;
+}
+
+// One argument in the ANSI code page that the "A" functions take. Without
+// WC_NO_BEST_FIT_CHARS the system writes a look-alike for a character the
+// code page lacks (an "L" for U+0141, the Polish L with stroke), which names
+// another file; with it, such a character becomes the default character "?",
+// and the argument is marked as not exact.
+Argument InCodePage(const wchar_t* text) {
+  const UINT code_page = ::GetACP();
+  Argument argument;
+  BOOL lost = FALSE;
+  if (Narrow(code_page, WC_NO_BEST_FIT_CHARS, text, &lost, &argument.text)) {
+    argument.exact = !lost;
+    return argument;
+  }
+  // Code pages that hold every character (UTF-8, GB18030) take neither the
+  // flag nor the question; there only text that is no valid UTF-16 is lost.
+  argument.exact = Narrow(code_page, WC_ERR_INVALID_CHARS, text, nullptr, &argument.text);
+  if (!argument.exact) Narrow(code_page, 0, text, nullptr, &argument.text);
+  return argument;
+}
+
 // Reads one regional setting of the user; false when the system cannot tell,
 // in which case the caller keeps the default of a platform without settings.
 bool ReadLocaleText(LCTYPE type, std::string* text) {
@@ -121,6 +228,35 @@ class Win32Platform : public Platform {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
 
+  bool CanSearchDirectory(const std::string& directory) override {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = ::FindFirstFileA((directory + "*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      ::FindClose(search);
+      return true;
+    }
+    // Only a directory without any entry finds nothing at all: a drive's
+    // root has no "." entry. A missing directory, a file, or a path the
+    // system cannot take give other errors.
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  }
+
+  bool SameFile(const std::string& a, const std::string& b) override {
+    FileIdentity first, second;
+    const bool has_first = ReadFileIdentity(a, &first);
+    const bool has_second = ReadFileIdentity(b, &second);
+    if (has_first || has_second) {
+      return has_first && has_second && first.volume == second.volume &&
+             first.index_high == second.index_high && first.index_low == second.index_low;
+    }
+    return EqualIgnoringCase(ResolvedPath(a), ResolvedPath(b));
+  }
+
+  std::string NameOnDisk(const std::string& path) override {
+    const std::string resolved = ResolvedPath(path);
+    return resolved.substr(resolved.find_last_of("\\/:") + 1);
+  }
+
   void CreateDirectories(const std::string& path) override {
     // Create each prefix that ends before a delimiter, then the whole path.
     // Prefixes that are no directory to create ("c:", "\\server") just fail.
@@ -148,6 +284,26 @@ class Win32Platform : public Platform {
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     *file = std::make_unique<Win32File>(handle);
     return 0;
+  }
+
+  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
+    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      *error = LastError();
+      return LockResult::kFailed;
+    }
+    // One byte, which may lie past the end of the (empty) file.
+    OVERLAPPED at = {};
+    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      const int failure = LastError();
+      ::CloseHandle(handle);
+      if (failure == ERROR_LOCK_VIOLATION) return LockResult::kHeldElsewhere;
+      *error = failure;
+      return LockResult::kFailed;
+    }
+    *holder = std::make_unique<Win32File>(handle);
+    return LockResult::kLocked;
   }
 
   std::string DescribeError(int error) override {
@@ -249,6 +405,21 @@ class Win32Platform : public Platform {
 
 std::unique_ptr<Platform> MakeNativePlatform() {
   return std::make_unique<Win32Platform>();
+}
+
+std::vector<Argument> ProcessArguments(int argc, char** argv) {
+  // The C runtime's argv has already been through the lossy conversion, so
+  // the command line is read and split again as the system holds it.
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<Argument> args;
+  if (wide == nullptr) {
+    for (int i = 1; i < argc; ++i) args.push_back(Argument{argv[i], true});
+    return args;
+  }
+  for (int i = 1; i < count; ++i) args.push_back(InCodePage(wide[i]));
+  ::LocalFree(wide);
+  return args;
 }
 
 std::unique_ptr<File> MakeStandardOutput() {

@@ -69,6 +69,106 @@ TEST(NativePlatform, FileExistsOnlyForFiles) {
   EXPECT_FALSE(platform->FileExists(dir.path() + "sub/other.csv"));
 }
 
+TEST(NativePlatform, SearchesOnlyDirectoriesThatExist) {
+  TempDir dir;
+  dir.Write("sub/file.csv", "x");
+  std::filesystem::create_directories(dir.path() + "empty");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const char delimiter = platform->Paths().appended_delimiter;
+  EXPECT_TRUE(platform->CanSearchDirectory(dir.path()));
+  EXPECT_TRUE(platform->CanSearchDirectory(dir.path() + "empty" + delimiter));
+  EXPECT_TRUE(platform->CanSearchDirectory(""));  // the current directory
+  EXPECT_FALSE(platform->CanSearchDirectory(dir.path() + "missing" + delimiter));
+  EXPECT_FALSE(
+      platform->CanSearchDirectory(dir.path() + "sub" + delimiter + "file.csv" + delimiter));
+#ifdef _WIN32
+  EXPECT_TRUE(platform->CanSearchDirectory("c:"));  // the drive's current directory
+#endif
+}
+
+TEST(NativePlatform, TellsTheSameFileThroughOtherPaths) {
+  TempDir dir;
+  dir.Write("sub/file.csv", "x");
+  dir.Write("sub/other.csv", "y");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const char d = platform->Paths().appended_delimiter;
+  const std::string sub = dir.path() + "sub" + d;
+  const std::string file = sub + "file.csv";
+  EXPECT_TRUE(platform->SameFile(file, file));
+  EXPECT_TRUE(platform->SameFile(file, sub + ".." + d + "sub" + d + "file.csv"));
+  EXPECT_TRUE(platform->SameFile(sub, dir.path() + "." + d + "sub" + d));  // directories
+  EXPECT_FALSE(platform->SameFile(file, sub + "other.csv"));
+  EXPECT_FALSE(platform->SameFile(file, sub + "missing.csv"));
+  EXPECT_FALSE(platform->SameFile(sub, dir.path()));
+  // Neither exists: the names decide, as the system resolves them.
+  EXPECT_TRUE(platform->SameFile(sub + "new.csv", sub + "new.csv"));
+  EXPECT_FALSE(platform->SameFile(sub + "new.csv", sub + "new2.csv"));
+  std::filesystem::create_hard_link(file, sub + "hard.csv");
+  EXPECT_TRUE(platform->SameFile(file, sub + "hard.csv"));
+#ifdef _WIN32
+  EXPECT_TRUE(platform->SameFile(file, sub + "FILE.CSV. "));
+  EXPECT_TRUE(platform->SameFile(sub + "new.csv", sub + "NEW.csv."));
+#else
+  std::filesystem::create_symlink(file, sub + "link.csv");
+  EXPECT_TRUE(platform->SameFile(file, sub + "link.csv"));
+  EXPECT_FALSE(platform->SameFile(sub + "new.csv", sub + "NEW.csv"));
+#endif
+}
+
+TEST(NativePlatform, NamesFilesAsTheyAreOnDisk) {
+  TempDir dir;
+  dir.Write("allsensors.csv", "x");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const std::string path = dir.path();
+#ifdef _WIN32
+  EXPECT_EQ(platform->NameOnDisk(path + "allsensors.csv"), "allsensors.csv");
+  EXPECT_EQ(platform->NameOnDisk(path + "allsensors.csv."), "allsensors.csv");
+  EXPECT_EQ(platform->NameOnDisk(path + "default.csv "), "default.csv");
+  EXPECT_EQ(platform->NameOnDisk(path + "new.csv. . "), "new.csv");
+  // The short alias is "ALLS~FMX.CSV" under Wine and "ALLSEN~1.CSV" where
+  // Windows makes 8.3 names; a volume may have none at all.
+  int aliases = 0;
+  for (const char* alias : {"ALLS~FMX.CSV", "ALLSEN~1.CSV"}) {
+    if (!platform->FileExists(path + alias)) continue;
+    ++aliases;
+    EXPECT_EQ(platform->NameOnDisk(path + alias), "allsensors.csv") << alias;
+  }
+  if (aliases == 0) GTEST_SKIP() << "this volume has no short names";
+#else
+  EXPECT_EQ(platform->NameOnDisk(path + "allsensors.csv"), "allsensors.csv");
+  EXPECT_EQ(platform->NameOnDisk(path + "allsensors.csv."), "allsensors.csv.");
+  EXPECT_EQ(platform->NameOnDisk("default.csv "), "default.csv ");
+#endif
+}
+
+TEST(NativePlatform, LocksAFileForOneHolderAtATime) {
+  TempDir dir;
+  dir.Write("held.lock", "left by the user");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const std::string path = dir.path() + "held.lock";
+  std::unique_ptr<File> first, second;
+  int error = 0;
+  ASSERT_EQ(platform->LockFile(path, &first, &error), LockResult::kLocked);
+  EXPECT_EQ(platform->LockFile(path, &second, &error), LockResult::kHeldElsewhere);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(first->Close(), 0);
+  EXPECT_EQ(platform->LockFile(path, &second, &error), LockResult::kLocked);
+  second.reset();  // a holder that goes away releases the lock as well
+  EXPECT_EQ(platform->LockFile(path, &first, &error), LockResult::kLocked);
+  first.reset();
+  EXPECT_EQ(dir.Read("held.lock"), "left by the user");  // opened, never emptied
+
+  ASSERT_EQ(platform->LockFile(dir.path() + "new.lock", &first, &error), LockResult::kLocked);
+  EXPECT_EQ(dir.Read("new.lock"), "");
+  first.reset();
+
+  const char d = platform->Paths().appended_delimiter;
+  EXPECT_EQ(platform->LockFile(dir.path() + "missing" + d + "x.lock", &first, &error),
+            LockResult::kFailed);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(first, nullptr);
+}
+
 TEST(NativePlatform, CreatesDirectoriesWithTheirMissingParents) {
   TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();

@@ -78,6 +78,16 @@ class TestPlatform : public Platform {
     return native_->FindFiles(directory, name_pattern);
   }
   bool FileExists(const std::string& path) override { return native_->FileExists(path); }
+  bool CanSearchDirectory(const std::string& directory) override {
+    return native_->CanSearchDirectory(directory);
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return native_->SameFile(a, b);
+  }
+  std::string NameOnDisk(const std::string& path) override { return native_->NameOnDisk(path); }
+  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
+    return native_->LockFile(path, holder, error);
+  }
   void CreateDirectories(const std::string& path) override { native_->CreateDirectories(path); }
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
     return native_->OpenForReading(path, file);
