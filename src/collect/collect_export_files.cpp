@@ -231,8 +231,8 @@ void ShowCollectionPhase(RunContext& context, const std::string& directory,
 
 }  // namespace
 
-Status CollectExportFiles(RunContext& context, std::string_view pattern,
-                          const std::string& target) {
+Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target,
+                          bool* target_written) {
   std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
   std::vector<std::string> names = ListMatchingFiles(context.platform, pattern);
 
@@ -244,6 +244,7 @@ Status CollectExportFiles(RunContext& context, std::string_view pattern,
   if (collection.target_created) {
     if (int error = collection.writer.Close()) return IoFailure(context, target, error);
   }
+  if (target_written != nullptr) *target_written = collection.target_created;
   return Say(context, "r/w " + std::to_string(collection.lines_read) + "/" +
                           std::to_string(collection.lines_written) + " lines with " +
                           std::to_string(collection.errors) + " errors in " +

@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "collect/collect_export_files.h"
+#include "collect/file_list.h"
 #include "collect/soil_channels.h"
 #include "collect/temperature_channels.h"
 #include "merge/merge_pass.h"
 #include "run/console_hold.h"
+#include "run/export_file_types.h"
 #include "run/progress.h"
 #include "run/run_context.h"
 #include "run/usage.h"
@@ -37,9 +39,18 @@ TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& 
   return settings;
 }
 
-Status Collect(RunContext& context, std::string_view name_pattern, std::string_view target) {
-  return CollectExportFiles(context, context.paths.input_directory + std::string(name_pattern),
-                            context.paths.output_directory + std::string(target));
+Status Collect(RunContext& context, const ExportFileType& type, bool* target_written) {
+  return CollectExportFiles(context, context.paths.input_directory + std::string(type.pattern),
+                            context.paths.output_directory + std::string(type.target),
+                            target_written);
+}
+
+bool HasOlderExportFiles(RunContext& context) {
+  for (const ExportFileType& type : kOlderExportTypes) {
+    const std::string pattern = context.paths.input_directory + std::string(type.pattern);
+    if (!ListMatchingFiles(context.platform, pattern).empty()) return true;
+  }
+  return false;
 }
 
 // Every export file type into its intermediate file. Older exports, which
@@ -47,22 +58,32 @@ Status Collect(RunContext& context, std::string_view name_pattern, std::string_v
 // per-channel files.
 Status CollectAll(RunContext& context) {
   const std::string& work = context.paths.output_directory;
-  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2??????.CSV", "default.csv"));
-  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2?????Allsensors_?.CSV", "allsensors.csv"));
-  if (context.platform.FileExists(work + "allsensors.csv")) return Status::Continue();
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, kMainRecords, nullptr));
+  // Without main records there is nothing to merge, and the steps of older
+  // exports would only leave empty files behind to spoil the next run.
+  const std::string default_csv = work + "default.csv";
+  if (!context.platform.FileExists(default_csv)) return CannotOpen(context, default_csv, 2);
 
-  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2?????Sensor-?.CSV", "Sensor.csv"));
-  TORNQUIL_RETURN_IF_ENDED(Collect(context, "2?????Sensor1-?.CSV", "Sensor1.csv"));
-  for (char n = '1'; n <= '8'; ++n) {
-    TORNQUIL_RETURN_IF_ENDED(Collect(context, std::string("2???CH") + n + "?.CSV",
-                                     std::string("tempsensor") + n + ".csv"));
-    TORNQUIL_RETURN_IF_ENDED(Collect(context, std::string("2???SM") + n + "?.CSV",
-                                     std::string("soilsensor") + n + ".csv"));
+  bool written = false;
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, kAllSensors, &written));
+  // An allsensors.csv that this run did not collect is left from an earlier
+  // run, for an older export one that was rebuilt then. When older exports
+  // are at hand (a month added since), it is rebuilt again: kept, it would
+  // leave every new record without its channel values.
+  if (context.platform.FileExists(work + "allsensors.csv") &&
+      (written || !HasOlderExportFiles(context))) {
+    return Status::Continue();
+  }
+
+  bool sensor_written = false;
+  for (const ExportFileType& type : kOlderExportTypes) {
+    TORNQUIL_RETURN_IF_ENDED(Collect(context, type, &written));
+    if (type.target == kSensors.target) sensor_written = written;
   }
   if (context.progress != nullptr) context.progress->BeginPhase("rebuild allsensors.csv", 0, -1);
-  if (!context.platform.FileExists(work + "Sensor.csv")) {
-    TORNQUIL_RETURN_IF_ENDED(MergeSoilChannels(context, work));
-  }
+  // A Sensor.csv that this run did not collect was built by an earlier run
+  // from the records it had; it is built again from this run's.
+  if (!sensor_written) TORNQUIL_RETURN_IF_ENDED(MergeSoilChannels(context, work));
   return MergeTemperatureChannels(context, work);
 }
 

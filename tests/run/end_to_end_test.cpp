@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "support/test_platform.h"
@@ -75,15 +76,29 @@ TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
   EXPECT_EQ(dir.Read("out/result.csv"), expected_csv);
 }
 
-TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwo) {
+// Without main records there is nothing to merge: the run ends right after
+// collecting them, before the steps of older exports would leave empty
+// Sensor.csv, Sensor1.csv and allsensors.csv files behind.
+TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwoBeforeTheOlderExportSteps) {
   TempDir dir;
+  dir.Write("in/2024CH1A.CSV", "Time,T,D,H,Hu\r\n2024/6/1 0:00,1,2,3,4\r\n");
+  std::string in = dir.Subdirectory("in");
   std::string out = dir.Subdirectory("out");
   testing::TestPlatform platform;
-  testing::RunResult result = testing::RunInProcess({dir.path() + "nothing-here", out}, platform);
+  testing::RunResult result = testing::RunInProcess({in, out, "-wswin"}, platform);
   EXPECT_EQ(result.exit_code, 2);
-  std::string tail =
-      result.console.substr(result.console.rfind("\r\n", result.console.size() - 3) + 2);
-  EXPECT_EQ(tail, "Cannot open file " + out + "default.csv!\a\r\n");
+  EXPECT_EQ(result.console,
+            CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+                  "gathering all files in " + in + " and merge them to " + out,
+                  "create CSV, create WSWin-CSV", "copy all files together",
+                  "r/w 0/0 lines with 0 errors in 0 files to " + out + "default.csv",
+                  "Cannot open file " + out + "default.csv!\a"}));
+  EXPECT_EQ(result.notices, "");
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "out")) {
+    written.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(written, std::set<std::string>{});
 }
 
 TEST(EndToEnd, SpreadsheetFormWithoutMarkersAndDebugLines) {
@@ -123,6 +138,7 @@ TEST(EndToEnd, SpreadsheetFormWithoutMarkersAndDebugLines) {
 // wrote.
 TEST(EndToEnd, DefaultCsvWithoutAnyLineEndsWithExitTwo) {
   TempDir dir;
+  dir.Write("in/notes.txt", "no export file");
   dir.Write("out/default.csv", "");
   std::string out = dir.Subdirectory("out");
   testing::TestPlatform platform;

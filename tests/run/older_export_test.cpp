@@ -109,6 +109,79 @@ TEST(OlderExport, SensorFilesSkipTheSoilMerge) {
   EXPECT_EQ(dir.Read("out/Sensor.csv"), CrLf({sensor_header, "2018/4/14 10:00" + sensor_values}));
 }
 
+// The console of a run with every path of `from` written as `to`.
+std::string WithPaths(std::string console, const std::string& from, const std::string& to) {
+  for (std::size_t at = console.find(from); at != std::string::npos;
+       at = console.find(from, at + to.size())) {
+    console.replace(at, from.size(), to);
+  }
+  return console;
+}
+
+// A month is added to an older export and the run repeated into the same
+// output directory: the allsensors.csv and Sensor.csv that the first run
+// rebuilt are rebuilt again, so the new month gets its channel values. The
+// second run writes what a run into a fresh directory writes.
+TEST(OlderExport, RunAgainAfterAMonthIsAddedRebuildsTheChannelFiles) {
+  TempDir dir;
+  const std::string april = "Time,Temp\r\n2018/4/30 23:50,10.0\r\n2018/4/30 23:55,10.1\r\n";
+  const std::string channel = "Time,T,D,H,Hu\r\n2018/4/30 23:50,5.0,1.0,5.0,70\r\n";
+  const std::string soil = "Time,Moisture\r\n2018/4/30 23:55,40\r\n";
+  dir.Write("in/201804A.CSV", april);
+  dir.Write("in/2018CH1A.CSV", channel);
+  dir.Write("in/2018SM1A.CSV", soil);
+  std::string in = dir.Subdirectory("in");
+  std::string out = dir.Subdirectory("out");
+  testing::TestPlatform platform;
+  ASSERT_EQ(testing::RunInProcess({in, out + "all.csv", "-wswin"}, platform).exit_code, 0);
+
+  // May: a new main file, and the yearly channel files grow.
+  dir.Write("in/201805A.CSV", "Time,Temp\r\n2018/5/1 0:00,9.9\r\n2018/5/1 0:05,9.8\r\n");
+  dir.Write("in/2018CH1A.CSV", channel + "2018/5/1 0:05,4.0,0.5,4.0,75\r\n");
+  dir.Write("in/2018SM1A.CSV", soil + "2018/5/1 0:00,41\r\n");
+  testing::RunResult again = testing::RunInProcess({in, out + "all.csv", "-wswin"}, platform);
+  EXPECT_EQ(again.exit_code, 0);
+
+  std::string fresh_out = dir.Subdirectory("fresh");
+  testing::RunResult fresh = testing::RunInProcess({in, fresh_out + "all.csv", "-wswin"}, platform);
+  EXPECT_EQ(again.console, WithPaths(fresh.console, fresh_out, out));
+  for (const char* name : {"all.csv", "EXP04_18.csv", "default.csv", "allsensors.csv", "Sensor.csv",
+                           "Sensor1.csv", "tempsensor1.csv", "soilsensor1.csv"}) {
+    EXPECT_EQ(dir.Read(std::string("out/") + name), dir.Read(std::string("fresh/") + name)) << name;
+  }
+  // The May records carry their channel and soil values.
+  std::string combined = dir.Read("out/all.csv");
+  EXPECT_NE(combined.find("\r\n2018/5/1 0:00,9.9," + EmptyFields(4) + ","), std::string::npos);
+  EXPECT_NE(combined.find("\r\n2018/5/1 0:05,9.8,4.0,0.5,4.0,75,"), std::string::npos);
+  EXPECT_NE(dir.Read("out/Sensor.csv").find("\r\n2018/5/1 0:00" + std::string(8, ',') + "41,"),
+            std::string::npos);
+}
+
+// An allsensors.csv left by an earlier run, and no file of an older export
+// in the input directory: the older-export types are listed but not
+// collected, and the file left behind takes part as it is.
+TEST(OlderExport, AllsensorsLeftByAnEarlierRunIsKeptWithoutOlderExportFiles) {
+  TempDir dir;
+  dir.Write("in/201804A.CSV", "Time,Temp\r\n2018/4/30 23:50,10.0\r\n");
+  const std::string left = "Time,X\r\n2018/4/30 23:50,7\r\n";
+  dir.Write("out/allsensors.csv", left);
+  std::string in = dir.Subdirectory("in");
+  std::string out = dir.Subdirectory("out");
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({in, out + "all.csv"}, platform);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(result.console.ends_with(CrLf(
+      {"copy all files together",
+       "r/w 2/1 lines with 0 errors in 1 files to " + out + "default.csv",
+       "r/w 0/0 lines with 0 errors in 0 files to " + out + "allsensors.csv", "merging all files",
+       "Wrote 2 lines with 3 fields to " + out + "all.csv with 0 errors."})))
+      << result.console;
+  EXPECT_EQ(dir.Read("out/allsensors.csv"), left);
+  EXPECT_FALSE(dir.Exists("out/Sensor.csv"));
+  std::string combined = dir.Read("out/all.csv");
+  EXPECT_EQ(combined.substr(combined.find("\r\n") + 2), CrLf({"2018/4/30 23:50,10.0,7"}));
+}
+
 // The older files of the real exports, without their newer all-sensors
 // files, convert as an older export.
 TEST(OlderExport, RealOlderExportConverts) {
