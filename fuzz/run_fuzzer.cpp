@@ -211,12 +211,12 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
 
   std::string in_arg = (in / "").string();
   std::string out_arg = (out / "").string() + (default_name ? "" : "combined.csv");
-  std::vector<std::string> args{in_arg, out_arg, "-wswin"};
-  if (switches & 0x01) args.push_back("-csv");
-  if (switches & 0x02) args.push_back("-empty");
-  if (switches & 0x04) args.push_back("-debug");
-  if (switches & 0x08) args.push_back("-ansi");
-  if (switches & 0x10) args.push_back("-ascii");
+  std::vector<Argument> args{{in_arg}, {out_arg}, {"-wswin"}};
+  if (switches & 0x01) args.push_back({"-csv"});
+  if (switches & 0x02) args.push_back({"-empty"});
+  if (switches & 0x04) args.push_back({"-debug"});
+  if (switches & 0x08) args.push_back({"-ansi"});
+  if (switches & 0x10) args.push_back({"-ascii"});
 
   FaultPlan faults;
   faults.fail_at = fail_at;

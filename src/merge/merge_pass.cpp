@@ -67,23 +67,20 @@ Status ReadExtraRecord(RunContext& context, ExtraRecord& record, bool* exhausted
   return Status::Continue();
 }
 
-// The pass reads default.csv and allsensors.csv while it writes the output
-// CSV beside them. An output of either name would empty the file being read
-// and then feed the reader its own output, growing without end; such an
-// output cannot be created. Letter case is ignored, as by the file systems
-// the exports come from.
-bool IsReadByThePass(std::string_view output_file_name) {
-  return CompareFileNames(output_file_name, "default.csv") == 0 ||
-         CompareFileNames(output_file_name, "allsensors.csv") == 0;
-}
-
 Status HeaderStep(RunContext& context, std::string_view main_header, PassState& state,
                   MergeTotals& totals) {
   const RunOptions& options = context.options;
   std::string output_path = OutputCsvPath(context);
+  if (options.wswin) {
+    // Both files are written line by line side by side: one name for both
+    // would mix their lines in one file. The output CSV is left untouched.
+    std::string wswin_path = context.paths.output_directory + NameWswinFile(context);
+    if (context.platform.SameFile(wswin_path, output_path)) {
+      return CannotWrite(context, wswin_path, 5);
+    }
+  }
   std::unique_ptr<File> file;
-  if (IsReadByThePass(context.paths.output_file_name) ||
-      context.platform.CreateForWriting(output_path, &file) != 0) {
+  if (context.platform.CreateForWriting(output_path, &file) != 0) {
     return CannotWrite(context, output_path, 5);
   }
   context.files.output_csv = LineWriter(std::move(file));

@@ -11,6 +11,7 @@
 #include "run/export_file_types.h"
 #include "run/progress.h"
 #include "run/run_context.h"
+#include "run/start_checks.h"
 #include "run/usage.h"
 
 namespace tornquil {
@@ -148,9 +149,11 @@ Status MergeAndReport(RunContext& context) {
   return Status::Exit(0);
 }
 
-Status Run(RunContext& context, const std::vector<std::string>& args) {
+Status Run(RunContext& context, const std::vector<Argument>& args) {
   TORNQUIL_RETURN_IF_ENDED(Banner(context));
-  switch (ReadRequest(args, context.platform.Paths())) {
+  std::vector<std::string> texts;
+  for (const Argument& arg : args) texts.push_back(arg.text);
+  switch (ReadRequest(texts, context.platform.Paths())) {
     case Request::kUsageForMissingArgument:
       return Usage(context, 1);
     case Request::kHelp:
@@ -160,15 +163,18 @@ Status Run(RunContext& context, const std::vector<std::string>& args) {
     case Request::kRun:
       break;
   }
-  context.options = ParseSwitches(args);
+  context.options = ParseSwitches(texts);
 
-  context.paths = ResolvePaths(args, context.platform.Paths());
+  context.paths = ResolvePaths(texts, context.platform.Paths());
   context.start_time = context.platform.LocalNow();
   context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time);
   RunPaths& paths = context.paths;
   if (paths.output_file_name.empty()) {
     paths.output_file_name = StartTimeStem(context.start_time) + "-Tornquil.csv";
   }
+  TORNQUIL_RETURN_IF_ENDED(CheckInputDirectory(context, args[0].exact));
+  const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
+  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context, output_exact));
   if (!paths.output_directory.empty()) context.platform.CreateDirectories(paths.output_directory);
 
   TORNQUIL_RETURN_IF_ENDED(Say(context, "gathering all files in " + paths.input_directory +
@@ -180,7 +186,7 @@ Status Run(RunContext& context, const std::vector<std::string>& args) {
 }
 
 // The whole run; every file it opened is closed when it returns.
-int RunAndCloseFiles(const std::vector<std::string>& args, Platform& platform, File& console,
+int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File& console,
                      File* notices) {
   // Declared before the context: the files it counts the bytes of close first.
   std::unique_ptr<Progress> progress;
@@ -197,7 +203,7 @@ int RunAndCloseFiles(const std::vector<std::string>& args, Platform& platform, F
 
 }  // namespace
 
-int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console,
+int RunTornquil(const std::vector<Argument>& args, Platform& platform, File& console,
                 File* notices) {
   int exit_code = RunAndCloseFiles(args, platform, console, notices);
   // After the files are closed, so that the results can be opened while the

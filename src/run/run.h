@@ -13,7 +13,7 @@ namespace tornquil {
 // what the run passed over ("warning: ...") go to `notices` when given. In a
 // console window that closes with the program, it waits for Enter before it
 // returns (console_hold.h).
-int RunTornquil(const std::vector<std::string>& args, Platform& platform, File& console,
+int RunTornquil(const std::vector<Argument>& args, Platform& platform, File& console,
                 File* notices = nullptr);
 
 }  // namespace tornquil

@@ -17,10 +17,14 @@ std::string WithTrailingDelimiter(std::string directory, const PathStyle& style)
   return directory;
 }
 
+bool IsOutputPath(const std::string& argument) {
+  return argument.empty() || argument[0] != '-';
+}
+
 RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& style) {
   RunPaths paths;
   paths.input_directory = WithTrailingDelimiter(args[0], style);
-  if (args.size() >= 2 && (args[1].empty() || args[1][0] != '-')) {
+  if (args.size() >= 2 && IsOutputPath(args[1])) {
     const std::string& output = args[1];
     std::size_t split = output.find_last_of(style.splits_path);
     if (split != std::string::npos) {

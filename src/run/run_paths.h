@@ -18,8 +18,10 @@ struct RunPaths {
 // Appends the style's delimiter unless `directory` is empty or already ends in one.
 std::string WithTrailingDelimiter(std::string directory, const PathStyle& style);
 
-// Splits the arguments into the run's paths (args is not empty). Argument 2
-// is an output path unless it begins with "-".
+// Whether argument 2 is an output path: it is unless it begins with "-".
+bool IsOutputPath(const std::string& argument);
+
+// Splits the arguments into the run's paths (args is not empty).
 RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& style);
 
 // "yyMMDD" then "hhnnss" of `time`, two digits each: the stem of the default

@@ -67,11 +67,15 @@ void WswinDateTime(std::string_view field, const TextSettings& settings, std::st
   }
 }
 
-Status CreateWswinFile(RunContext& context) {
+const std::string& NameWswinFile(RunContext& context) {
   if (context.wswin_file_name.empty()) {
     context.wswin_file_name = StartTimeStem(context.start_time) + "-WSWinImport.csv";
   }
-  const std::string path = context.paths.output_directory + context.wswin_file_name;
+  return context.wswin_file_name;
+}
+
+Status CreateWswinFile(RunContext& context) {
+  const std::string path = context.paths.output_directory + NameWswinFile(context);
   std::unique_ptr<File> file;
   if (context.platform.CreateForWriting(path, &file) != 0) return CannotWrite(context, path, 5);
   context.files.wswin_file = LineWriter(std::move(file));

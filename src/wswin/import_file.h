@@ -23,9 +23,14 @@ std::string ExpFileName(std::string_view text, const TextSettings& settings);
 // `field`: "dd.mm.yyyy;hh:mm", or a lone ";" when the field is no date-time.
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out);
 
-// Names the file (the fallback name from the start time when no record gave
-// one), creates it in the output directory and writes the code line into
-// context.files.wswin_file. A file that cannot be created ends the run with 5.
+// The file's name: the one taken from the first record's month, or, when no
+// record gave one, the fallback from the start time, which it keeps from then
+// on.
+const std::string& NameWswinFile(RunContext& context);
+
+// Creates the file under that name in the output directory and writes the
+// code line into context.files.wswin_file. A file that cannot be created ends
+// the run with 5.
 Status CreateWswinFile(RunContext& context);
 
 }  // namespace tornquil

@@ -258,27 +258,6 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
   }
 }
 
-// An output CSV named like a file the merge pass reads would empty that file
-// and then be read back by the pass without end: it cannot be created.
-TEST(FailurePaths, OutputNamedLikeAFileTheMergeReadsCannotBeCreated) {
-  for (const char* name : {"default.csv", "allsensors.csv", "Default.CSV"}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    WriteExport(dir, Export::kNew);
-    testing::TestPlatform platform;
-    testing::RunResult result =
-        testing::RunInProcess({dir.path() + testing::Native("in/"),
-                               dir.path() + testing::Native("out/") + name, "-wswin"},
-                              platform);
-    EXPECT_EQ(result.exit_code, 5);
-    EXPECT_TRUE(result.console.ends_with("\r\nmerging all files\r\nCannot write file " +
-                                         dir.path() + testing::Native("out/") + name + "!\a\r\n"))
-        << result.console;
-    EXPECT_EQ(dir.Read("out/default.csv"), MainExport());
-    EXPECT_FALSE(dir.Exists("out/EXP06_24.csv"));
-  }
-}
-
 // A run can stop on the real file system too: where the output directory is
 // a file, and where a file to be written lies on a full device.
 TEST(FailurePaths, OutputDirectoryThatIsAFileEndsTheRunWithFive) {

@@ -143,6 +143,7 @@ TEST(RunStart, PrintsProgressLinesAndCreatesTheOutputDirectory) {
   // The paths are written in the native style, as a user of this build would.
   const char delimiter = platform.Paths().appended_delimiter;
   std::string output = dir.path() + "new" + delimiter + "deeper" + delimiter;
+  dir.Write("in/notes.txt", "no export file");
   testing::RunResult result =
       RunInProcess({dir.path() + "in", output, "-wswin", "-csv", "-debug"}, platform);
   EXPECT_TRUE(dir.Exists("new/deeper"));

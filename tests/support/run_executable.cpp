@@ -12,24 +12,33 @@
 namespace tornquil::testing {
 namespace {
 
-std::string Quote(const std::string& arg) {
 #ifdef _WIN32
-  // The C runtime's argument rules: backslashes are literal unless they stand
-  // before a quote, so those (and the ones before the closing quote, as in a
-  // directory argument ending in a backslash) are doubled.
-  std::string quoted = "\"";
+// The C runtime's argument rules: backslashes are literal unless they stand
+// before a quote, so those (and the ones before the closing quote, as in a
+// directory argument ending in a backslash) are doubled.
+template <typename Text>
+Text QuoteForWindows(const Text& arg) {
+  using Char = typename Text::value_type;
+  Text quoted(1, Char('"'));
   std::size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
+  for (Char c : arg) {
+    if (c == Char('\\')) {
       ++backslashes;
       continue;
     }
-    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    quoted.append(c == Char('"') ? 2 * backslashes + 1 : backslashes, Char('\\'));
     backslashes = 0;
     quoted += c;
   }
-  quoted.append(2 * backslashes, '\\');
-  return quoted + "\"";
+  quoted.append(2 * backslashes, Char('\\'));
+  quoted += Char('"');
+  return quoted;
+}
+#endif
+
+std::string Quote(const std::string& arg) {
+#ifdef _WIN32
+  return QuoteForWindows(arg);
 #else
   std::string quoted = "'";
   for (char c : arg) {
@@ -70,6 +79,25 @@ RunResult RunExecutable(const std::vector<std::string>& args) {
   result.notices = capture.Read("stderr");
   return result;
 }
+
+#ifdef _WIN32
+RunResult RunWideExecutable(const std::vector<std::wstring>& args) {
+  TempDir capture;
+  // The paths of the build and the temporary directory are ASCII.
+  auto widen = [](const std::string& text) { return std::wstring(text.begin(), text.end()); };
+  std::wstring command = QuoteForWindows(widen(TORNQUIL_EXE));
+  for (const std::wstring& arg : args) command.append(L" ").append(QuoteForWindows(arg));
+  command.append(L" < NUL");
+  command.append(L" > ").append(QuoteForWindows(widen(capture.path() + "stdout")));
+  command.append(L" 2> ").append(QuoteForWindows(widen(capture.path() + "stderr")));
+  command = L"\"" + command + L"\"";  // cmd /c strips one pair of outer quotes
+  RunResult result;
+  result.exit_code = _wsystem(command.c_str());
+  result.console = capture.Read("stdout");
+  result.notices = capture.Read("stderr");
+  return result;
+}
+#endif
 
 std::string RealFixturesDirectory() {
   std::filesystem::path real =

@@ -48,6 +48,12 @@ bool TempDir::Exists(const std::string& name) const {
 }
 
 RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platform) {
+  std::vector<Argument> arguments;
+  for (const std::string& arg : args) arguments.push_back(Argument{arg, true});
+  return RunArgumentsInProcess(arguments, platform);
+}
+
+RunResult RunArgumentsInProcess(const std::vector<Argument>& args, TestPlatform& platform) {
   RecordingFile console;
   RecordingFile notices;
   RunResult result;

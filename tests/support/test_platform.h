@@ -145,6 +145,9 @@ struct RunResult {
   std::string notices;
 };
 RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platform);
+// The same with arguments as the platform hands them over, some perhaps not
+// exact (a character the code page could not hold).
+RunResult RunArgumentsInProcess(const std::vector<Argument>& args, TestPlatform& platform);
 
 // Joins lines with CR LF after each, the way every file and console line ends.
 std::string CrLf(std::initializer_list<std::string_view> lines);
@@ -157,6 +160,11 @@ namespace tornquil::testing {
 // (as a test runner starts it), and returns its exit code and the bytes of its
 // standard output and standard error.
 RunResult RunExecutable(const std::vector<std::string>& args);
+#ifdef _WIN32
+// The same with arguments as the system holds them (UTF-16), for names that
+// the code page cannot hold.
+RunResult RunWideExecutable(const std::vector<std::wstring>& args);
+#endif
 
 // The real station exports kept beside the repository, or "" when absent.
 std::string RealFixturesDirectory();
