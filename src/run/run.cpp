@@ -176,6 +176,7 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
   TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context, output_exact));
   if (!paths.output_directory.empty()) context.platform.CreateDirectories(paths.output_directory);
+  TORNQUIL_RETURN_IF_ENDED(LockOutputDirectory(context));
 
   TORNQUIL_RETURN_IF_ENDED(Say(context, "gathering all files in " + paths.input_directory +
                                             " and merge them to " + paths.output_directory));

@@ -3,6 +3,7 @@
 // one run, so a test can drive a whole run and read back its console.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ struct RunContext {
 
   Platform& platform;
   File& console;
+  // The output directory's lock, held for the whole run. Declared before the
+  // files so that it is released after them.
+  std::unique_ptr<File> lock;
   RunOptions options;
   TextSettings text;
   RunPaths paths;

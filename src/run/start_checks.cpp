@@ -16,6 +16,10 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
   Platform& platform = context.platform;
   const RunPaths& paths = context.paths;
   const std::string name = platform.NameOnDisk(output_csv);
+  const std::string lock_file = paths.output_directory + std::string(kLockFileName);
+  if (CompareFileNames(name, kLockFileName) == 0 || platform.SameFile(output_csv, lock_file)) {
+    return true;
+  }
   // An output in the input directory named like an export file would be
   // collected by the next run as one.
   const bool in_input_directory = platform.SameFile(paths.output_directory, paths.input_directory);
@@ -49,6 +53,23 @@ Status CheckOutputCsv(RunContext& context, bool argument_exact) {
   const std::string output_csv = context.paths.output_directory + context.paths.output_file_name;
   if (argument_exact && !OverwritesAFileOfTheRun(context, output_csv)) return Status::Continue();
   return CannotWrite(context, output_csv, 5);
+}
+
+Status LockOutputDirectory(RunContext& context) {
+  const std::string path = context.paths.output_directory + std::string(kLockFileName);
+  int error = 0;
+  switch (context.platform.LockFile(path, &context.lock, &error)) {
+    case LockResult::kLocked:
+      return Status::Continue();
+    case LockResult::kHeldElsewhere:
+      return CannotWrite(context, path, 5);
+    case LockResult::kFailed:
+      break;
+  }
+  Warn(context, "cannot lock " + path + ": " + context.platform.DescribeError(error) + " (error " +
+                    std::to_string(error) +
+                    "); another run into the same directory at the same time is not stopped");
+  return Status::Continue();
 }
 
 }  // namespace tornquil

@@ -98,7 +98,8 @@ TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwoBeforeTheOlderExportSteps) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "out")) {
     written.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(written, std::set<std::string>{});
+  EXPECT_EQ(written, std::set<std::string>{"tornquil.lock"});
+  EXPECT_EQ(dir.Read("out/tornquil.lock"), "");
 }
 
 TEST(EndToEnd, SpreadsheetFormWithoutMarkersAndDebugLines) {

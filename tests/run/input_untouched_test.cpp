@@ -67,10 +67,10 @@ void WriteExport(const TempDir& dir, const std::string& in, bool older) {
 }
 
 const std::set<std::string> kNewExportOutputs = {"default.csv", "allsensors.csv", "result.csv",
-                                                 "EXP06_24.csv"};
+                                                 "EXP06_24.csv", "tornquil.lock"};
 const std::set<std::string> kOlderExportOutputs = {
-    "default.csv", "allsensors.csv", "result.csv",      "EXP06_24.csv",
-    "Sensor.csv",  "Sensor1.csv",    "tempsensor1.csv", "soilsensor1.csv"};
+    "default.csv", "allsensors.csv",  "result.csv",      "EXP06_24.csv", "Sensor.csv",
+    "Sensor1.csv", "tempsensor1.csv", "soilsensor1.csv", "tornquil.lock"};
 
 TEST(InputDirectory, IsNeverChangedRenamedOrRemoved) {
   for (bool older : {false, true}) {

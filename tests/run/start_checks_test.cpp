@@ -1,12 +1,14 @@
 // What a run makes sure of before it writes anything: the input directory,
 // an output CSV that overwrites none of the files the run reads or writes
-// (also the WSWin file, once its name is known), and arguments the code page
-// could not hold. A refused run leaves every file and directory as it found
-// them.
+// (also the WSWin file, once its name is known), arguments the code page
+// could not hold, and the lock on the output directory. A refused run leaves
+// every file and directory as it found them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,7 @@ TEST(StartChecks, InputDirectoryThatCannotBeSearchedEndsTheRunBeforeAnyFileIsCre
     EXPECT_EQ(result.console,
               Refused("Cannot open directory " + dir.path() + input + delimiter + "!\a"));
     EXPECT_EQ(result.notices, "");
-    EXPECT_EQ(Snapshot(dir), before);  // no output directory
+    EXPECT_EQ(Snapshot(dir), before);  // no output directory, no lock file
   }
 }
 
@@ -126,7 +128,7 @@ void ExpectOutputCase(const TempDir& dir, const OutputCase& c) {
 
 TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
   const OutputCase cases[] = {
-      // The intermediate files, letter case ignored.
+      // The intermediate files and the lock file, letter case ignored.
       {"out/default.csv", true},
       {"out/Default.CSV", true},
       {"out/ALLSENSORS.CSV", true},
@@ -134,6 +136,7 @@ TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
       {"out/sensor1.csv", true},
       {"out/tempsensor1.csv", true},
       {"out/soilsensor8.csv", true},
+      {"out/Tornquil.lock", true},
       // In the input directory: an export file, and names the next run would
       // collect as one.
       {"in/202406A.CSV", true},
@@ -160,8 +163,11 @@ TEST(StartChecks, OutputCsvThatIsAFileOfTheRunUnderAnotherNameIsRefused) {
   WriteExport(dir);
   fs::create_directories(dir.path() + "out");
   dir.Write("out/allsensors.csv", "left by an earlier run\r\n");
+  dir.Write("out/tornquil.lock", "");
   fs::create_hard_link(dir.path() + Native("in/202406A.CSV"), dir.path() + Native("out/hard.csv"));
-  std::vector<OutputCase> cases = {{"out/hard.csv", true}};
+  fs::create_hard_link(dir.path() + Native("out/tornquil.lock"),
+                       dir.path() + Native("out/lock-link.csv"));
+  std::vector<OutputCase> cases = {{"out/hard.csv", true}, {"out/lock-link.csv", true}};
 #ifdef _WIN32
   cases.push_back({"out/allsensors.csv.", true});
   cases.push_back({"out/default.csv ", true});
@@ -305,6 +311,80 @@ TEST(StartChecks, WindowsArgumentOutsideTheCodePageIsRefused) {
   EXPECT_EQ(entries, std::vector<std::string>{"in"});
 }
 #endif
+
+// Holds the output directory's lock as another run would.
+struct OtherRun {
+  explicit OtherRun(const std::string& lock_path) {
+    int error = 0;
+    EXPECT_EQ(MakeNativePlatform()->LockFile(lock_path, &holder, &error), LockResult::kLocked);
+  }
+  std::unique_ptr<File> holder;
+};
+
+TEST(StartChecks, RunIntoADirectoryThatAnotherRunHoldsEndsBeforeWritingAnything) {
+  TempDir dir;
+  WriteExport(dir);
+  const std::string in = dir.Subdirectory("in");
+  const std::string out = dir.Subdirectory("out");
+  fs::create_directories(dir.path() + "out");
+  {
+    OtherRun other(out + "tornquil.lock");
+    const auto before = Snapshot(dir);
+    testing::TestPlatform platform;
+    testing::RunResult result = testing::RunInProcess({in, out, "-wswin"}, platform);
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_EQ(result.console, Refused("Cannot write file " + out + "tornquil.lock!\a"));
+    // The same from another process.
+    testing::RunResult executable = testing::RunExecutable({in, out, "-wswin"});
+    EXPECT_EQ(executable.exit_code, 5);
+    EXPECT_EQ(executable.console, result.console);
+    EXPECT_EQ(Snapshot(dir), before);
+    // The output checks come before the lock.
+    result = testing::RunInProcess({in, out + "default.csv"}, platform);
+    EXPECT_EQ(result.console, Refused("Cannot write file " + out + "default.csv!\a"));
+  }
+  // Once the other run has ended, the lock is free again; a run holds it
+  // only while it runs, and leaves the lock file behind.
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({in, out + "result.csv"}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(dir.Read("out/tornquil.lock"), "");
+  OtherRun after(out + "tornquil.lock");
+}
+
+// A file system that cannot lock: the run goes on and says so on standard
+// error; standard output is as always.
+class NoLocksPlatform : public testing::TestPlatform {
+ public:
+  LockResult LockFile(const std::string&, std::unique_ptr<File>*, int* error) override {
+    *error = kNotSupported;
+    return LockResult::kFailed;
+  }
+#ifdef _WIN32
+  static constexpr int kNotSupported = 50;  // ERROR_NOT_SUPPORTED
+#else
+  static constexpr int kNotSupported = EOPNOTSUPP;
+#endif
+};
+
+TEST(StartChecks, RunGoesOnWithAWarningWhereTheFileSystemCannotLock) {
+  TempDir dir;
+  WriteExport(dir);
+  const std::string out = dir.Subdirectory("out");
+  NoLocksPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), out + "result.csv"}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(result.notices,
+            CrLf({"warning: cannot lock " + out +
+                  "tornquil.lock: " + platform.DescribeError(NoLocksPlatform::kNotSupported) +
+                  " (error " + std::to_string(NoLocksPlatform::kNotSupported) +
+                  "); another run into the same directory at the same time is not stopped"}));
+  testing::TestPlatform plain;
+  testing::RunResult locked =
+      testing::RunInProcess({dir.Subdirectory("in"), out + "result.csv"}, plain);
+  EXPECT_EQ(result.console, locked.console);
+}
 
 }  // namespace
 }  // namespace tornquil
