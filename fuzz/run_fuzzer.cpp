@@ -92,9 +92,9 @@ class FuzzPlatform : public Platform {
  public:
   FuzzPlatform(std::size_t max_read, FaultPlan& faults)
       : native_(MakeNativePlatform()), max_read_(max_read), faults_(faults) {}
-  std::vector<std::string> FindFiles(const std::string& directory,
-                                     const std::string& name_pattern) override {
-    return native_->FindFiles(directory, name_pattern);
+  int FindFiles(const std::string& directory, const std::string& name_pattern,
+                FoundEntries* found) override {
+    return native_->FindFiles(directory, name_pattern, found);
   }
   bool FileExists(const std::string& path) override { return native_->FileExists(path); }
   void CreateDirectories(const std::string& path) override { native_->CreateDirectories(path); }
@@ -110,6 +110,7 @@ class FuzzPlatform : public Platform {
     *file = std::make_unique<FuzzFile>(std::move(*file), max_read_, faults_);
     return 0;
   }
+  bool IsNotFound(int error) override { return native_->IsNotFound(error); }
   std::string DescribeError(int error) override { return native_->DescribeError(error); }
   RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
   DateTime LocalNow() override { return DateTime{2024, 6, 15, 17, 50, 3, 0}; }

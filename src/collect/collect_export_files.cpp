@@ -234,7 +234,14 @@ void ShowCollectionPhase(RunContext& context, const std::string& directory,
 Status CollectExportFiles(RunContext& context, std::string_view pattern,
                           const std::string& target) {
   std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
-  std::vector<std::string> names = ListMatchingFiles(context.platform, pattern);
+  FoundEntries found;
+  if (ListMatchingFiles(context.platform, pattern, &found) != 0) {
+    return CannotOpenDirectory(context, directory);
+  }
+  for (const std::string& name : found.not_files) {
+    Warn(context, directory + name + " is not a regular file: passed over");
+  }
+  const std::vector<std::string>& names = found.files;
 
   if (context.progress != nullptr) ShowCollectionPhase(context, directory, names, target);
   Collection collection(context, target);

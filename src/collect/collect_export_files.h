@@ -11,8 +11,10 @@ namespace tornquil {
 
 // Collects the files matching `pattern` (input directory + name pattern) into
 // `target`. Sets context.wswin_file_name from the first written data line
-// whose date reads, while it is empty. An input that cannot be opened ends the
-// run with 2, a target that cannot be created with 5.
+// whose date reads, while it is empty. A directory that cannot be searched or
+// an input that cannot be opened ends the run with 2, a target that cannot be
+// created with 5. Entries of matching names that are no regular files are
+// passed over with a notice.
 Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target);
 
 }  // namespace tornquil

@@ -41,6 +41,11 @@ Status CannotWrite(RunContext& context, std::string_view path, int exit_code) {
   return CloseFilesAndExit(context, exit_code);
 }
 
+Status CannotOpenDirectory(RunContext& context, std::string_view directory) {
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open directory " + std::string(directory) + "!\a"));
+  return CloseFilesAndExit(context, 2);
+}
+
 Status IoFailure(RunContext& context, std::string_view path, int error) {
   std::string line = "I/O error on file " + std::string(path) + ": " +
                      context.platform.DescribeError(error) + " (error " + std::to_string(error) +

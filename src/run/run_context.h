@@ -61,6 +61,10 @@ Status CloseFilesAndExit(RunContext& context, int exit_code);
 Status CannotOpen(RunContext& context, std::string_view path, int exit_code);
 Status CannotWrite(RunContext& context, std::string_view path, int exit_code);
 
+// A directory that cannot be searched: "Cannot open directory " + directory
+// + "!" + BEL, then the end of the run with 2.
+Status CannotOpenDirectory(RunContext& context, std::string_view directory);
+
 // An unexpected failure to read, write or close `path`: one console line that
 // names the file and the reason, then the end of the run with the error number.
 Status IoFailure(RunContext& context, std::string_view path, int error);

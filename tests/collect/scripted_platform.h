@@ -50,12 +50,14 @@ class ScriptedPlatform : public TestPlatform {
   static constexpr Listing kAllListings[] = {Listing::kAsDelivered, Listing::kBytesAscending,
                                              Listing::kBytesDescending};
 
-  std::vector<std::string> FindFiles(const std::string& directory,
-                                     const std::string& name_pattern) override {
-    std::vector<std::string> names = TestPlatform::FindFiles(directory, name_pattern);
+  int FindFiles(const std::string& directory, const std::string& name_pattern,
+                FoundEntries* found) override {
+    if (int error = Lookup(fail_search, name_pattern)) return error;
+    if (int error = TestPlatform::FindFiles(directory, name_pattern, found)) return error;
+    std::vector<std::string>& names = found->files;
     if (listing == Listing::kBytesAscending) std::sort(names.begin(), names.end());
     if (listing == Listing::kBytesDescending) std::sort(names.rbegin(), names.rend());
-    return names;
+    return 0;
   }
 
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
@@ -74,8 +76,9 @@ class ScriptedPlatform : public TestPlatform {
   }
 
   Listing listing = Listing::kAsDelivered;
-  // Bare name -> error number.
-  std::map<std::string, int> fail_open, fail_create, fail_read, fail_write, fail_close;
+  // Bare name (for a search: its name pattern) -> error number.
+  std::map<std::string, int> fail_search, fail_open, fail_create, fail_read, fail_write,
+      fail_close;
   // Bare names in the order they were opened for reading.
   std::vector<std::string> opened;
 

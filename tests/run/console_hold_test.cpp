@@ -116,6 +116,7 @@ TEST(ConsoleHold, EveryRunEndsAsAlwaysThenWaitsForEnterWithEveryFileClosed) {
   dir.Write("in/202406A.CSV", "Time,Wind(km/h)\r\n2024/6/1 0:00,3.2\r\n2024/6/1 0:05,4.0\r\n");
   dir.Write("in/202406Allsensors_A.CSV",
             "Time,CH1 Humidity(%)\r\n2024/6/1 0:00,80\r\n2024/6/1 0:05,81\r\n");
+  dir.Write("empty/202406A.CSV", "");
   struct Case {
     std::vector<std::string> args;
     int exit_code;
@@ -125,7 +126,7 @@ TEST(ConsoleHold, EveryRunEndsAsAlwaysThenWaitsForEnterWithEveryFileClosed) {
   const std::string out = dir.Subdirectory("out");
   const Case cases[] = {
       {{dir.Subdirectory("in"), out, "-wswin"}, 0, true},
-      {{dir.Subdirectory("nothing-here"), out}, 2, true},  // the rebuild of an older export
+      {{dir.Subdirectory("empty"), out}, 2, true},  // an empty main export: no default.csv
       {{}, 1, false},
       {{"--help"}, 0, false},
       {{"--version"}, 0, false},

@@ -77,6 +77,7 @@ TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
 
 TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwo) {
   TempDir dir;
+  std::filesystem::create_directories(dir.path() + "nothing-here");
   std::string out = dir.Subdirectory("out");
   testing::TestPlatform platform;
   testing::RunResult result = testing::RunInProcess({dir.path() + "nothing-here", out}, platform);
@@ -124,6 +125,7 @@ TEST(EndToEnd, SpreadsheetFormWithoutMarkersAndDebugLines) {
 TEST(EndToEnd, DefaultCsvWithoutAnyLineEndsWithExitTwo) {
   TempDir dir;
   dir.Write("out/default.csv", "");
+  std::filesystem::create_directories(dir.path() + "in");
   std::string out = dir.Subdirectory("out");
   testing::TestPlatform platform;
   testing::RunResult result =
