@@ -101,6 +101,7 @@ Status TakeHeader(Collection& collection, const InputFile& input, std::string_vi
   }
   collection.writer = LineWriter(std::move(file));
   collection.target_created = true;
+  NoteIntermediateWritten(context, collection.target);
   if (context.options.csv) {
     collection.header.assign(line);
     std::replace(collection.header.begin(), collection.header.end(), ',', ';');
@@ -206,6 +207,7 @@ Status CollectFile(Collection& collection, const std::string& directory, const s
     if (context.progress != nullptr) context.progress->LineDone();
   }
   if (int error = reader.error()) return IoFailure(context, path, error);
+  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, reader, path));
   if (int error = reader.Close()) return IoFailure(context, path, error);
   return Status::Continue();
 }

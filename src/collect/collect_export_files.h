@@ -14,7 +14,7 @@ namespace tornquil {
 // whose date reads, while it is empty. A directory that cannot be searched or
 // an input that cannot be opened ends the run with 2, a target that cannot be
 // created with 5. Entries of matching names that are no regular files are
-// passed over with a notice.
+// passed over with a notice, and so are bytes after an end-of-file mark.
 Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target);
 
 }  // namespace tornquil

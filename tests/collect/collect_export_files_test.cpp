@@ -413,6 +413,62 @@ TEST(CollectExportFiles, JunkAndHugeLinesAreCountedNeverFatal) {
       h.console.bytes(),
       CrLf({"202401A.CSV line 2 corrupt line - unprintable characters - ignored",
             "202401A.CSV line 3 has same time as predecessor:  ignored", h.Report(5, 1, 2, 2)}));
+  EXPECT_EQ(h.notices.bytes(),
+            CrLf({"warning: " + h.in.path() +
+                  "202401A.CSV line 3: end-of-file mark (Ctrl-Z); the 20 bytes after it were not "
+                  "read"}));
+}
+
+// A Ctrl-Z still ends a file, but bytes after it are not dropped without a
+// word: a notice names the file, the mark's line and how many bytes it cut.
+TEST(CollectExportFiles, BytesAfterAnEndOfFileMarkAreNamedInANotice) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string collected;  // the lines after the header
+    std::string notice;     // after "warning: " + the path; empty: none
+  };
+  const std::string header = "Time,v\r\n";
+  const Case cases[] = {
+      {"a mark as the last byte", header + "2024-01-01 00:00,1\r\n\x1A", "2024-01-01 00:00,1\r\n",
+       ""},
+      {"no mark", header + "2024-01-01 00:00,1", "2024-01-01 00:00,1\r\n", ""},
+      {"a mark at the start of line 3",
+       header + "2024-01-01 00:00,1\r\n\x1A" + "2024-01-01 00:05,2\r\n", "2024-01-01 00:00,1\r\n",
+       " line 3: end-of-file mark (Ctrl-Z); the 20 bytes after it were not read"},
+      {"a mark that ends line 2", header + "2024-01-01 00:00,1\x1A\r\n\x1A\x1A",
+       "2024-01-01 00:00,1\r\n",
+       " line 2: end-of-file mark (Ctrl-Z); the 4 bytes after it were not read"},
+      {"a mark in the header line", "Time\x1A,v\r\n2024-01-01 00:00,1\r\n", "",
+       " line 1: end-of-file mark (Ctrl-Z); the 24 bytes after it were not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Bytes after the mark are counted whatever the size of the reads.
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      Harness h;
+      h.platform.read_chunk = chunk;
+      h.in.Write("202401A.CSV", c.bytes);
+      EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+      std::string collected = h.out.Read("default.csv");
+      EXPECT_EQ(collected.substr(collected.find("\r\n") + 2), c.collected);
+      EXPECT_EQ(
+          h.notices.bytes(),
+          c.notice.empty() ? "" : CrLf({"warning: " + h.in.path() + "202401A.CSV" + c.notice}));
+    }
+  }
+}
+
+// Reading on past the mark, only to count, is a read like any other.
+TEST(CollectExportFiles, AReadFailureAfterTheEndOfFileMarkEndsTheRun) {
+  Harness h;
+  h.platform.read_chunk = 8;
+  h.platform.fail_nth_read["202401A.CSV"] = {3, 5};
+  h.in.Write("202401A.CSV", "Time,v\r\n\x1A" + std::string(40, 'x'));
+  EXPECT_EQ(h.Collect("2??????.CSV"), 5);
+  EXPECT_EQ(h.console.bytes(), CrLf({"I/O error on file " + h.in.path() + "202401A.CSV: " +
+                                     h.platform.DescribeError(5) + " (error 5)"}));
+  EXPECT_EQ(h.notices.bytes(), "");
 }
 
 // Entries named like export files that are no regular files are passed over
