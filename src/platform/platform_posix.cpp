@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -208,6 +209,11 @@ std::unique_ptr<Platform> MakeNativePlatform() {
 }
 
 std::unique_ptr<File> MakeStandardOutput() {
+  // A console pipe closed early (`tornquil in/ out/ | head -c1`) must end the
+  // run like any console that fails, closing the files it has open, with the
+  // error number (EPIPE) as exit code; the signal would kill it mid-line.
+  // Writes to a pipe given as an output file then fail with EPIPE as well.
+  ::signal(SIGPIPE, SIG_IGN);
   return std::make_unique<PosixFile>(STDOUT_FILENO, false);
 }
 
