@@ -47,9 +47,10 @@ std::string AsDirectory(std::string path) {
 
 std::vector<std::string> SortedNames(Platform& platform, const std::string& directory,
                                      std::string_view pattern) {
-  std::vector<std::string> names = platform.FindFiles(directory, std::string(pattern));
-  std::sort(names.begin(), names.end());
-  return names;
+  FoundEntries found;
+  (void)platform.FindFiles(directory, std::string(pattern), &found);
+  std::sort(found.files.begin(), found.files.end());
+  return found.files;
 }
 
 // Reads a file block by block and steps from line to line (a line ends after

@@ -85,8 +85,6 @@ prefix_copy() {
       left=0
     fi
   done
-  # An empty file (the lock file) is created empty.
-  [ "${#parts[@]}" -gt 0 ] || parts=(":")
   echo "{ $(IFS=';'; echo "${parts[*]}"); } > '$target'"
 }
 

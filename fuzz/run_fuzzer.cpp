@@ -57,32 +57,39 @@ constexpr FileName kNames[] = {
     {"202405Allsensors_a.csv", false},
 };
 
-// Counts every file operation and fails the chosen one.
+// Counts every file operation and fails the chosen one, noting the path it
+// failed on.
 struct FaultPlan {
   int operations = 0;
   int fail_at = 0;  // 0: none
-  bool Fails() { return ++operations == fail_at; }
+  std::string failed_path;
+  bool Fails(const std::string& path) {
+    if (++operations != fail_at) return false;
+    failed_path = path;
+    return true;
+  }
 };
 
 class FuzzFile : public File {
  public:
-  FuzzFile(std::unique_ptr<File> inner, std::size_t max_read, FaultPlan& faults)
-      : inner_(std::move(inner)), max_read_(max_read), faults_(faults) {}
+  FuzzFile(std::unique_ptr<File> inner, std::string path, std::size_t max_read, FaultPlan& faults)
+      : inner_(std::move(inner)), path_(std::move(path)), max_read_(max_read), faults_(faults) {}
   int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
     *got = 0;
-    if (faults_.Fails()) return kInjectedError;
+    if (faults_.Fails(path_)) return kInjectedError;
     return inner_->Read(buffer, max_read_ == 0 ? capacity : std::min(capacity, max_read_), got);
   }
   int Write(std::string_view data) override {
-    return faults_.Fails() ? kInjectedError : inner_->Write(data);
+    return faults_.Fails(path_) ? kInjectedError : inner_->Write(data);
   }
   int Close() override {
     int error = inner_->Close();
-    return faults_.Fails() ? kInjectedError : error;
+    return faults_.Fails(path_) ? kInjectedError : error;
   }
 
  private:
   std::unique_ptr<File> inner_;
+  std::string path_;
   std::size_t max_read_;
   FaultPlan& faults_;
 };
@@ -92,9 +99,9 @@ class FuzzPlatform : public Platform {
  public:
   FuzzPlatform(std::size_t max_read, FaultPlan& faults)
       : native_(MakeNativePlatform()), max_read_(max_read), faults_(faults) {}
-  std::vector<std::string> FindFiles(const std::string& directory,
-                                     const std::string& name_pattern) override {
-    return native_->FindFiles(directory, name_pattern);
+  int FindFiles(const std::string& directory, const std::string& name_pattern,
+                FoundEntries* found) override {
+    return native_->FindFiles(directory, name_pattern, found);
   }
   bool FileExists(const std::string& path) override { return native_->FileExists(path); }
   bool CanSearchDirectory(const std::string& directory) override {
@@ -109,17 +116,18 @@ class FuzzPlatform : public Platform {
   }
   void CreateDirectories(const std::string& path) override { native_->CreateDirectories(path); }
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
-    if (faults_.Fails()) return kInjectedError;
+    if (faults_.Fails(path)) return kInjectedError;
     if (int error = native_->OpenForReading(path, file)) return error;
-    *file = std::make_unique<FuzzFile>(std::move(*file), max_read_, faults_);
+    *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }
   int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
-    if (faults_.Fails()) return kInjectedError;
+    if (faults_.Fails(path)) return kInjectedError;
     if (int error = native_->CreateForWriting(path, file)) return error;
-    *file = std::make_unique<FuzzFile>(std::move(*file), max_read_, faults_);
+    *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }
+  bool IsNotFound(int error) override { return native_->IsNotFound(error); }
   std::string DescribeError(int error) override { return native_->DescribeError(error); }
   RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
   DateTime LocalNow() override { return DateTime{2024, 6, 15, 17, 50, 3, 0}; }
@@ -182,8 +190,15 @@ std::map<std::string, std::string> Snapshot(const fs::path& directory) {
 struct Outcome {
   int exit_code = 0;
   std::string console;
+  std::string notices;  // standard error
   std::map<std::string, std::string> outputs;
   std::vector<std::string> written;  // files the run created or changed
+  // The injected failure is what ended the run: its error number is the exit
+  // code, or the run's last line names the file whose open or creation it
+  // failed. A failure the run tolerates (a channel file that cannot be
+  // opened counts as absent) can change what the run writes, and the run
+  // may then end for a reason of its own.
+  bool ended_by_injected_failure = false;
 };
 
 // Lays the files out afresh, runs Tornquil on them and checks the properties
@@ -222,9 +237,18 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
   faults.fail_at = fail_at;
   FuzzPlatform platform(max_read, faults);
   ConsoleBytes console;
+  ConsoleBytes notices;
   Outcome outcome;
-  outcome.exit_code = RunTornquil(args, platform, console);
+  outcome.exit_code = RunTornquil(args, platform, console, &notices);
   outcome.console = std::move(console.bytes);
+  outcome.notices = std::move(notices.bytes);
+  if (!faults.failed_path.empty()) {
+    const std::string& path = faults.failed_path;
+    outcome.ended_by_injected_failure =
+        outcome.exit_code == kInjectedError ||
+        outcome.console.ends_with("Cannot open file " + path + "!\a\r\n") ||
+        outcome.console.ends_with("Cannot write file " + path + "!\a\r\n");
+  }
 
   const int code = outcome.exit_code;
   FUZZ_CHECK(code == 0 || code == 2 || code == 5 || code == kInjectedError);
@@ -266,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome whole_reads = RunCase(files, switches, 0, 0);
     FUZZ_CHECK(outcome.exit_code == whole_reads.exit_code);
     FUZZ_CHECK(outcome.console == whole_reads.console);
+    FUZZ_CHECK(outcome.notices == whole_reads.notices);
     for (const auto& [name, bytes] : outcome.outputs)
       if (whole_reads.outputs.at(name) != bytes)
         std::fprintf(stderr, "DIFF %s\n---\n%s\n---\n%s\n", name.c_str(), bytes.c_str(),
@@ -274,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A run stopped by the failing operation has written the beginning of what
   // a run without it writes: whole lines, none cut short, none changed.
-  if (fail_at != 0 && outcome.exit_code != 0) {
+  if (outcome.ended_by_injected_failure) {
     const Outcome unfailed = RunCase(files, switches, max_read, 0);
     for (const std::string& name : outcome.written) {
       // The one file a run writes twice: collected from Sensor1 exports, then

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
-# into build-fuzz/, seeds their corpora from the project's fixtures and runs
-# every target for a bounded time. Exits non-zero when any target finds a fault;
-# the input that found it is kept in build-fuzz/artifacts/<target>/.
-# Usage: scripts/fuzz.sh [seconds-per-target]   (default 60)
+# into build-fuzz/, seeds their corpora from the project's fixtures, replays the
+# inputs kept under fuzz/regressions/, and runs every target for a bounded time.
+# Exits non-zero when any target finds a fault; the input that found it is kept
+# in build-fuzz/artifacts/<target>/.
+# Usage: scripts/fuzz.sh [seconds-per-target] [least-executions-per-target]
+#   (defaults 60 and 0). A target that has run fewer inputs than the second
+#   number when its time is up runs on, from the corpus it has grown, until it
+#   has: the whole-run target is slow, and some of its faults lie deeper than a
+#   minute's worth of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+least_runs="${2:-0}"
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev cmake ninja-build python3
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -22,13 +28,28 @@ summary=""
 for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/artifacts/$target" build-fuzz/logs
   log="build-fuzz/logs/$target.log"
+  status=ok
+  corpora=("build-fuzz/corpus/$target")
+  # Inputs that once found a fault: each must pass again, and they seed the run.
+  if [ -d "fuzz/regressions/$target" ]; then
+    corpora+=("fuzz/regressions/$target")
+    build-fuzz/fuzz/"$target" fuzz/regressions/"$target"/* >"$log" 2>&1 || status=FAILED
+  fi
   # The line reader stretches its input past the reader's buffer itself and
   # the whole run makes files of it, so neither needs long inputs.
-  status=ok
-  build-fuzz/fuzz/"$target" "build-fuzz/corpus/$target" -max_total_time="$seconds" \
-    -max_len=16384 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/artifacts/$target/" >"$log" 2>&1 || status=FAILED
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  options=(-max_len=16384 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="build-fuzz/artifacts/$target/")
+  runs=0
+  if [ "$status" = ok ]; then
+    build-fuzz/fuzz/"$target" "${corpora[@]}" -max_total_time="$seconds" "${options[@]}" \
+      >>"$log" 2>&1 || status=FAILED
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  fi
+  if [ "$status" = ok ] && [ "${runs:-0}" -lt "$least_runs" ]; then
+    build-fuzz/fuzz/"$target" "${corpora[@]}" -runs=$((least_runs - runs)) "${options[@]}" \
+      >>"$log" 2>&1 || status=FAILED
+    runs=$((runs + $(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)))
+  fi
   if [ "$status" != ok ]; then
     failed=1
     echo "---- $target failed; end of its log ($log):"

@@ -49,11 +49,22 @@ std::int64_t MainTime(RunContext& context, RecordTime& record) {
 
 }  // namespace
 
-void OpenChannelFile(Platform& platform, std::string path, ChannelFile& channel) {
+void OpenChannelFile(RunContext& context, std::string path, ChannelFile& channel,
+                     std::string_view without_it) {
   channel.path = std::move(path);
   std::unique_ptr<File> file;
-  if (platform.OpenForReading(channel.path, &file) == 0)
-    channel.reader = LineReader(std::move(file));
+  if (int error = context.platform.OpenForReading(channel.path, &file)) {
+    if (!without_it.empty()) NoteCannotOpen(context, channel.path, error, without_it);
+    return;
+  }
+  channel.reader = LineReader(std::move(file));
+  NoteIntermediateRead(context, channel.path);
+}
+
+Status CloseChannelFile(RunContext& context, ChannelFile& channel) {
+  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, channel.reader, channel.path));
+  (void)channel.reader.Close();
+  return Status::Continue();
 }
 
 Status CreateOutputFile(RunContext& context, const std::string& path, LineWriter& writer) {
@@ -62,6 +73,7 @@ Status CreateOutputFile(RunContext& context, const std::string& path, LineWriter
     return IoFailure(context, path, error);
   }
   writer = LineWriter(std::move(file));
+  NoteIntermediateWritten(context, path);
   return Status::Continue();
 }
 

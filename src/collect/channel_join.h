@@ -41,12 +41,21 @@ struct RecordTime {
 // Channel lines are taken whatever their number of separators.
 inline constexpr std::size_t kAnySeparatorCount = std::numeric_limits<std::size_t>::max();
 
-// Opens `path` for reading into `channel`; a file that cannot be opened
-// leaves the channel absent, which is no error.
-void OpenChannelFile(Platform& platform, std::string path, ChannelFile& channel);
+// Opens the intermediate file `path` for reading into `channel`. A file that
+// cannot be opened leaves the channel absent, which is no error; when the
+// file is there all the same, a notice names it and says what the run does
+// without it (`without_it`; no notice when that is empty, for a file whose
+// failure the run reports itself).
+void OpenChannelFile(RunContext& context, std::string path, ChannelFile& channel,
+                     std::string_view without_it);
 
-// Creates (or empties) `path` for writing. A failure ends the run with the
-// error number.
+// Closes a channel file when the merge is done with it, with a notice of any
+// bytes after an end-of-file mark it came to. A failing close is of no
+// consequence: nothing was written to it.
+Status CloseChannelFile(RunContext& context, ChannelFile& channel);
+
+// Creates (or empties) the intermediate file `path` for writing. A failure
+// ends the run with the error number.
 Status CreateOutputFile(RunContext& context, const std::string& path, LineWriter& writer);
 
 // Joins the channel to one main record and tells whether the record gets the

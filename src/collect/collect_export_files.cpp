@@ -101,6 +101,7 @@ Status TakeHeader(Collection& collection, const InputFile& input, std::string_vi
   }
   collection.writer = LineWriter(std::move(file));
   collection.target_created = true;
+  NoteIntermediateWritten(context, collection.target);
   if (context.options.csv) {
     collection.header.assign(line);
     std::replace(collection.header.begin(), collection.header.end(), ',', ';');
@@ -206,6 +207,7 @@ Status CollectFile(Collection& collection, const std::string& directory, const s
     if (context.progress != nullptr) context.progress->LineDone();
   }
   if (int error = reader.error()) return IoFailure(context, path, error);
+  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, reader, path));
   if (int error = reader.Close()) return IoFailure(context, path, error);
   return Status::Continue();
 }
@@ -234,7 +236,14 @@ void ShowCollectionPhase(RunContext& context, const std::string& directory,
 Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target,
                           bool* target_written) {
   std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
-  std::vector<std::string> names = ListMatchingFiles(context.platform, pattern);
+  FoundEntries found;
+  if (ListMatchingFiles(context.platform, pattern, &found) != 0) {
+    return CannotOpenDirectory(context, directory);
+  }
+  for (const std::string& name : found.not_files) {
+    Warn(context, directory + name + " is not a regular file: passed over");
+  }
+  const std::vector<std::string>& names = found.files;
 
   if (context.progress != nullptr) ShowCollectionPhase(context, directory, names, target);
   Collection collection(context, target);

@@ -7,10 +7,6 @@
 namespace tornquil {
 namespace {
 
-// A longer pattern is cut before the search, as the directory search of the
-// station's home platform takes at most this many characters.
-constexpr std::size_t kMaxPatternLength = 255;
-
 unsigned char FoldAsciiCase(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
@@ -30,34 +26,33 @@ int CompareFileNames(std::string_view a, std::string_view b) {
 }
 
 PatternParts SplitPattern(std::string_view pattern, const PathStyle& style) {
-  pattern = pattern.substr(0, kMaxPatternLength);
   std::size_t last = pattern.find_last_of(style.splits_path);
   std::size_t name_begin = last == std::string_view::npos ? 0 : last + 1;
   return PatternParts{std::string(pattern.substr(0, name_begin)),
                       std::string(pattern.substr(name_begin))};
 }
 
-std::vector<std::string> ListMatchingFiles(Platform& platform, std::string_view pattern) {
+int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found) {
   PatternParts parts = SplitPattern(pattern, platform.Paths());
-  std::vector<std::string> names = platform.FindFiles(parts.directory, parts.name_pattern);
-  // Names equal but for letter case (possible on POSIX) are ordered by their
-  // bytes, so that the one kept below never depends on the directory order.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+  *found = FoundEntries{};
+  if (int error = platform.FindFiles(parts.directory, parts.name_pattern, found)) return error;
+  auto name_order = [](const std::string& a, const std::string& b) {
     int order = CompareFileNames(a, b);
     return order != 0 ? order < 0 : a < b;
-  });
-  names.erase(std::unique(names.begin(), names.end(),
-                          [](const std::string& a, const std::string& b) {
-                            return CompareFileNames(a, b) == 0;
-                          }),
-              names.end());
-  return names;
+  };
+  std::sort(found->files.begin(), found->files.end(), name_order);
+  std::sort(found->not_files.begin(), found->not_files.end(), name_order);
+  return 0;
 }
 
 Status ProbeHeaderTail(RunContext& context, std::string_view pattern, std::string* tail) {
   tail->clear();
   std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
-  for (const std::string& name : ListMatchingFiles(context.platform, pattern)) {
+  FoundEntries found;
+  if (ListMatchingFiles(context.platform, pattern, &found) != 0) {
+    return CannotOpenDirectory(context, directory);
+  }
+  for (const std::string& name : found.files) {
     std::string path = directory + name;
     std::unique_ptr<File> file;
     if (context.platform.OpenForReading(path, &file) != 0) continue;  // skipped silently

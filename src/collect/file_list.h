@@ -16,21 +16,25 @@ namespace tornquil {
 int CompareFileNames(std::string_view a, std::string_view b);
 
 // Splits a pattern into its directory part (up to and including the last path
-// delimiter of `style`) and its name pattern.
+// delimiter of `style`) and its name pattern. Nothing is cut: a path the
+// system cannot take fails at the search, like any other.
 struct PatternParts {
   std::string directory;
   std::string name_pattern;
 };
 PatternParts SplitPattern(std::string_view pattern, const PathStyle& style);
 
-// The bare names of the files matching `pattern`, sorted by CompareFileNames,
-// without names that compare equal to one already listed (the one whose bytes
-// sort first is kept). Never fails: no match gives an empty list.
-std::vector<std::string> ListMatchingFiles(Platform& platform, std::string_view pattern);
+// Lists the bare names matching `pattern` into `found`, both lists sorted by
+// CompareFileNames and, among names equal but for letter case (which POSIX
+// can hold side by side), by their bytes: every such file is collected, in an
+// order that never depends on the directory's. Returns 0, also when nothing
+// matches, or the error number of a search that failed.
+int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found);
 
-// The first line of the first listed file that holds the separator (";" for a
-// file named exactly "allsensors.csv", "," for any other), from that separator
-// on; empty when no file yields one. A read failure ends the run.
+// The first line of the first listed file that holds the separator (the run's
+// for a file named "allsensors.csv" in any letter case, "," for any other), from that separator
+// on; empty when no file yields one. A failed directory search or a read
+// failure ends the run.
 Status ProbeHeaderTail(RunContext& context, std::string_view pattern, std::string* tail);
 
 }  // namespace tornquil

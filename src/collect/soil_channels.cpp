@@ -49,14 +49,16 @@ void AppendNames(std::string& line, char separator, const std::array<std::string
 
 Status MergeSoilChannels(RunContext& context, const std::string& work_directory) {
   const char separator = context.options.separator;
-  Platform& platform = context.platform;
 
-  ChannelFile main;  // only its reader is used: every line of it makes one line of each output
-  OpenChannelFile(platform, work_directory + "default.csv", main);
+  // Only the reader of default.csv is used: every line of it makes one line
+  // of each output. When it cannot be opened, the merge pass says so.
+  ChannelFile main;
+  OpenChannelFile(context, work_directory + "default.csv", main, "");
   std::array<ChannelFile, kSoilChannelCount> channels;
   for (int n = 0; n < kSoilChannelCount; ++n) {
-    OpenChannelFile(platform, work_directory + "soilsensor" + std::to_string(n + 1) + ".csv",
-                    channels[n]);
+    std::string number = std::to_string(n + 1);
+    OpenChannelFile(context, work_directory + "soilsensor" + number + ".csv", channels[n],
+                    "soil moisture channel " + number + " is left empty");
   }
   const std::string sensor_path = work_directory + "Sensor.csv";
   const std::string sensor1_path = work_directory + "Sensor1.csv";
@@ -105,8 +107,10 @@ Status MergeSoilChannels(RunContext& context, const std::string& work_directory)
   }
   TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
 
-  (void)main.reader.Close();
-  for (ChannelFile& channel : channels) (void)channel.reader.Close();
+  TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, main));
+  for (ChannelFile& channel : channels) {
+    TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, channel));
+  }
   if (int error = sensor.Close()) return IoFailure(context, sensor_path, error);
   if (int error = sensor1.Close()) return IoFailure(context, sensor1_path, error);
   return Status::Continue();

@@ -67,16 +67,18 @@ void EmptyDashFields(std::string& line, char separator) {
 
 Status MergeTemperatureChannels(RunContext& context, const std::string& work_directory) {
   const char separator = context.options.separator;
-  Platform& platform = context.platform;
 
   ChannelFile main;  // only its reader is used: every line of it makes one output line
-  OpenChannelFile(platform, work_directory + "Sensor.csv", main);
+  OpenChannelFile(context, work_directory + "Sensor.csv", main,
+                  "allsensors.csv is rebuilt empty, so no record gets extra-sensor values");
   ChannelFile sensor1;
-  OpenChannelFile(platform, work_directory + "Sensor1.csv", sensor1);
+  OpenChannelFile(context, work_directory + "Sensor1.csv", sensor1,
+                  "its eight columns are left empty");
   std::array<ChannelFile, kChannelCount> channels;
   for (int n = 0; n < kChannelCount; ++n) {
-    OpenChannelFile(platform, work_directory + "tempsensor" + std::to_string(n + 1) + ".csv",
-                    channels[n]);
+    std::string number = std::to_string(n + 1);
+    OpenChannelFile(context, work_directory + "tempsensor" + number + ".csv", channels[n],
+                    "temperature channel " + number + " is left empty");
   }
   const std::string output_path = work_directory + "allsensors.csv";
   LineWriter output;
@@ -131,9 +133,11 @@ Status MergeTemperatureChannels(RunContext& context, const std::string& work_dir
   }
   TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
 
-  (void)main.reader.Close();
-  (void)sensor1.reader.Close();
-  for (ChannelFile& channel : channels) (void)channel.reader.Close();
+  TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, main));
+  TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, sensor1));
+  for (ChannelFile& channel : channels) {
+    TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, channel));
+  }
   if (int error = output.Close()) return IoFailure(context, output_path, error);
   return Status::Continue();
 }

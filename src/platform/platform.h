@@ -78,17 +78,30 @@ struct Argument {
   bool exact = true;
 };
 
+// What a directory search found. Only regular files (or links to one) are
+// files to read; an entry of a matching name that is anything else (a FIFO, a
+// device, a socket, a link that leads nowhere) is named apart, so that the
+// run can say it passed over it without ever opening it: opening a FIFO
+// waits for a writer, and a device can deliver bytes without end.
+struct FoundEntries {
+  std::vector<std::string> files;
+  std::vector<std::string> not_files;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Bare names of the entries of `directory` (empty: the current directory;
-  // otherwise ending in a path delimiter) whose names match `name_pattern`
-  // ('?' one character, '*' any run, letter case ignored). Directories are
-  // left out, hidden files are not. The order is whatever the system delivers;
-  // nothing is reported when the directory cannot be searched.
-  virtual std::vector<std::string> FindFiles(const std::string& directory,
-                                             const std::string& name_pattern) = 0;
+  // Searches `directory` (empty: the current directory; otherwise ending in a
+  // path delimiter) for the entries whose names match `name_pattern` ('?' one
+  // character, '*' any run, letter case ignored) and adds their bare names to
+  // `found`, in whatever order the system delivers them. Directories are left
+  // out, hidden files are not. Returns 0, also when nothing matches, or the
+  // error number of a search that failed (the directory is missing or no
+  // directory, cannot be read, or its path is too long for the system): a
+  // failed search must never pass for a directory without export files.
+  virtual int FindFiles(const std::string& directory, const std::string& name_pattern,
+                        FoundEntries* found) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   // Whether `directory` (empty: the current directory; otherwise ending in a
   // path delimiter, or on Windows a drive such as "c:") exists, is a
@@ -108,7 +121,12 @@ class Platform {
   // Creates `path` and any missing parents. Failures are not reported: the
   // first file that cannot be created there reports them.
   virtual void CreateDirectories(const std::string& path) = 0;
+  // Opens a regular file (or a link to one) for reading; anything else fails
+  // without being opened, so that no FIFO or device is ever read.
   virtual int OpenForReading(const std::string& path, std::unique_ptr<File>* file) = 0;
+  // Whether an error of OpenForReading means that there is no file at that
+  // path, as opposed to one that exists and cannot be opened.
+  virtual bool IsNotFound(int error) = 0;
   // Creates the file, or empties an existing one.
   virtual int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) = 0;
   // Opens `path` (creating it when missing, never emptying it) and takes an

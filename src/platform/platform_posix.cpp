@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,24 +72,43 @@ class PosixFile : public File {
   bool owned_;
 };
 
+// 0 for a regular file; otherwise the error an open reports for it.
+int NotARegularFile(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : EOPNOTSUPP;
+}
+
 class PosixPlatform : public Platform {
  public:
-  std::vector<std::string> FindFiles(const std::string& directory,
-                                     const std::string& name_pattern) override {
-    std::vector<std::string> names;
+  int FindFiles(const std::string& directory, const std::string& name_pattern,
+                FoundEntries* found) override {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return names;
-    while (dirent* entry = ::readdir(dir)) {
+    if (dir == nullptr) return LastError();
+    int error = 0;
+    for (;;) {
+      // readdir tells its end from its failure only by errno.
+      errno = 0;
+      dirent* entry = ::readdir(dir);
+      if (entry == nullptr) {
+        error = errno;
+        break;
+      }
       std::string_view name = entry->d_name;
       if (!MatchesWildcard(name, name_pattern)) continue;
+      // Links are followed: a link to a file is a file to collect, one that
+      // leads nowhere (or round in a loop) is no file.
       struct stat info;
       std::string path = directory + std::string(name);
-      // Links are followed: a link to a file is a file to collect.
-      if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
-      names.emplace_back(name);
+      if (::stat(path.c_str(), &info) != 0) {
+        found->not_files.emplace_back(name);
+      } else if (S_ISREG(info.st_mode)) {
+        found->files.emplace_back(name);
+      } else if (!S_ISDIR(info.st_mode)) {
+        found->not_files.emplace_back(name);
+      }
     }
     ::closedir(dir);
-    return names;
+    return error;
   }
 
   bool FileExists(const std::string& path) override {
@@ -129,16 +149,24 @@ class PosixPlatform : public Platform {
   }
 
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return LastError();
+    // Looked at before the open, which would wait for a FIFO's writer.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0) return LastError();
+    if (int error = NotARegularFile(info)) return error;
+    // Without blocking, in case the name was replaced by a FIFO meanwhile;
+    // a regular file reads the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    int error = ::fstat(fd, &info) == 0 ? NotARegularFile(info) : LastError();
+    if (error != 0) {
       ::close(fd);
-      return EISDIR;
+      return error;
     }
     *file = std::make_unique<PosixFile>(fd);
     return 0;
   }
+
+  bool IsNotFound(int error) override { return error == ENOENT || error == ENOTDIR; }
 
   int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -235,6 +263,11 @@ std::vector<Argument> ProcessArguments(int argc, char** argv) {
 }
 
 std::unique_ptr<File> MakeStandardOutput() {
+  // A console pipe closed early (`tornquil in/ out/ | head -c1`) must end the
+  // run like any console that fails, closing the files it has open, with the
+  // error number (EPIPE) as exit code; the signal would kill it mid-line.
+  // Writes to a pipe given as an output file then fail with EPIPE as well.
+  ::signal(SIGPIPE, SIG_IGN);
   return std::make_unique<PosixFile>(STDOUT_FILENO, false);
 }
 

@@ -202,25 +202,56 @@ bool IsConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
 }
 
+// Whether the link at `path` leads to a regular file: it is opened for no
+// access at all (nothing is read, a pipe is not waited for) and asked what
+// it is. A link that leads nowhere, or to a directory, is no regular file.
+bool IsRegularFile(const std::string& path) {
+  HANDLE handle = ::CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool regular = ::GetFileType(handle) == FILE_TYPE_DISK &&
+                 ::GetFileInformationByHandle(handle, &info) &&
+                 (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  ::CloseHandle(handle);
+  return regular;
+}
+
 class Win32Platform : public Platform {
  public:
-  std::vector<std::string> FindFiles(const std::string& directory,
-                                     const std::string& name_pattern) override {
-    std::vector<std::string> names;
+  int FindFiles(const std::string& directory, const std::string& name_pattern,
+                FoundEntries* found) override {
     std::string pattern = directory + name_pattern;
     WIN32_FIND_DATAA entry;
     HANDLE search = ::FindFirstFileA(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    if (search == INVALID_HANDLE_VALUE) {
+      // Only "no such file" means an empty result. A missing directory says
+      // "path not found", and a path past the system's length limit fails
+      // with its own error: both are failures, not a directory without
+      // export files.
+      DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) return 0;
+      return LastError();
+    }
     do {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
       // The system also matches the generated 8.3 alias of a long name and
       // lets '?' match nothing before a dot; checking the real name again
       // makes both platforms collect exactly the same files.
       if (!MatchesWildcard(entry.cFileName, name_pattern)) continue;
-      names.emplace_back(entry.cFileName);
+      // A link is judged by what it leads to.
+      const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ||
+          (link && !IsRegularFile(directory + entry.cFileName))) {
+        found->not_files.emplace_back(entry.cFileName);
+      } else {
+        found->files.emplace_back(entry.cFileName);
+      }
     } while (::FindNextFileA(search, &entry));
+    // The search ends with "no more files"; any other error cut it short.
+    int error = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : LastError();
     ::FindClose(search);
-    return names;
+    return error;
   }
 
   bool FileExists(const std::string& path) override {
@@ -274,8 +305,17 @@ class Win32Platform : public Platform {
     HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
+    // A pipe or a character device opened by name is no file to read.
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+      ::CloseHandle(handle);
+      return ERROR_NOT_SUPPORTED;
+    }
     *file = std::make_unique<Win32File>(handle);
     return 0;
+  }
+
+  bool IsNotFound(int error) override {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   }
 
   int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {

@@ -46,10 +46,15 @@ Status Collect(RunContext& context, const ExportFileType& type, bool* target_wri
                             target_written);
 }
 
+// A search that fails counts as finding files: the collections that follow
+// then search again and end the run with the failure.
 bool HasOlderExportFiles(RunContext& context) {
   for (const ExportFileType& type : kOlderExportTypes) {
     const std::string pattern = context.paths.input_directory + std::string(type.pattern);
-    if (!ListMatchingFiles(context.platform, pattern).empty()) return true;
+    FoundEntries found;
+    if (ListMatchingFiles(context.platform, pattern, &found) != 0 || !found.files.empty()) {
+      return true;
+    }
   }
   return false;
 }
@@ -104,6 +109,7 @@ Status MergeAndReport(RunContext& context) {
   if (context.platform.OpenForReading(default_csv, &file) != 0) {
     return CannotOpen(context, default_csv, 2);
   }
+  NoteIntermediateRead(context, default_csv);
   if (context.progress != nullptr) file = context.progress->CountBytes(std::move(file));
   files.main_reader = LineReader(std::move(file));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "merging all files"));
@@ -112,7 +118,11 @@ Status MergeAndReport(RunContext& context) {
   }
 
   std::string allsensors_csv = paths.output_directory + "allsensors.csv";
-  if (context.platform.OpenForReading(allsensors_csv, &file) == 0) {
+  if (int error = context.platform.OpenForReading(allsensors_csv, &file)) {
+    NoteCannotOpen(context, allsensors_csv, error,
+                   "the records are written without extra-sensor values");
+  } else {
+    NoteIntermediateRead(context, allsensors_csv);
     files.extra_reader = LineReader(std::move(file));
     files.extra_reader.ReadLine();  // its header: the combined header comes from elsewhere
     if (int error = files.extra_reader.error()) return IoFailure(context, allsensors_csv, error);
@@ -129,6 +139,8 @@ Status MergeAndReport(RunContext& context) {
     return CloseFilesAndExit(context, 2);
   }
 
+  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, files.main_reader, default_csv));
+  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, files.extra_reader, allsensors_csv));
   TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.main_reader, default_csv));
   TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.output_csv, output_csv));
   std::string wswin_path = paths.output_directory + context.wswin_file_name;

@@ -1,5 +1,6 @@
 #include "run/run_context.h"
 
+#include <algorithm>
 #include <string>
 
 #include "run/progress.h"
@@ -22,6 +23,47 @@ void Warn(RunContext& context, std::string_view text) {
   (void)context.notices->Write(line);
 }
 
+namespace {
+
+// Adds `path` to `paths`; false when it was there already.
+bool AddOnce(std::vector<std::string>& paths, std::string_view path) {
+  if (std::find(paths.begin(), paths.end(), path) != paths.end()) return false;
+  paths.emplace_back(path);
+  return true;
+}
+
+}  // namespace
+
+void NoteIntermediateWritten(RunContext& context, const std::string& path) {
+  AddOnce(context.settled_intermediates, path);
+}
+
+void NoteIntermediateRead(RunContext& context, const std::string& path) {
+  if (!AddOnce(context.settled_intermediates, path)) return;
+  Warn(context, path +
+                    " is left from an earlier run and takes part in this one: this run "
+                    "found no input for it");
+}
+
+void NoteCannotOpen(RunContext& context, std::string_view path, int error,
+                    std::string_view consequence) {
+  if (context.platform.IsNotFound(error)) return;
+  Warn(context, std::string(path) + " cannot be opened (" + context.platform.DescribeError(error) +
+                    "): " + std::string(consequence));
+}
+
+Status NoteBytesAfterEndMark(RunContext& context, LineReader& reader, std::string_view path) {
+  if (!reader.met_end_mark()) return Status::Continue();
+  std::int64_t bytes = 0;
+  if (int error = reader.CountBytesAfterEndMark(&bytes)) return IoFailure(context, path, error);
+  if (bytes > 0 && AddOnce(context.end_marks_noted, path)) {
+    Warn(context, std::string(path) + " line " + std::to_string(reader.end_mark_line()) +
+                      ": end-of-file mark (Ctrl-Z); the " + std::to_string(bytes) +
+                      " bytes after it were not read");
+  }
+  return Status::Continue();
+}
+
 Status CloseFilesAndExit(RunContext& context, int exit_code) {
   MergeFiles& files = context.files;
   (void)files.main_reader.Close();
@@ -39,6 +81,11 @@ Status CannotOpen(RunContext& context, std::string_view path, int exit_code) {
 Status CannotWrite(RunContext& context, std::string_view path, int exit_code) {
   TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot write file " + std::string(path) + "!\a"));
   return CloseFilesAndExit(context, exit_code);
+}
+
+Status CannotOpenDirectory(RunContext& context, std::string_view directory) {
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open directory " + std::string(directory) + "!\a"));
+  return CloseFilesAndExit(context, 2);
 }
 
 Status IoFailure(RunContext& context, std::string_view path, int error) {

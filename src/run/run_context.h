@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "run/run_options.h"
@@ -45,6 +46,12 @@ struct RunContext {
   MergeFiles files;
   Progress* progress = nullptr;  // the progress line; null when standard error is no terminal
   File* notices = nullptr;       // standard error, for what the console must not carry
+  // Paths of the intermediate files whose origin is settled: written by this
+  // run, or already named in a notice as left by an earlier one.
+  std::vector<std::string> settled_intermediates;
+  // Paths already named in a notice of bytes after an end-of-file mark: a
+  // left-over default.csv is read twice, and said once.
+  std::vector<std::string> end_marks_noted;
 };
 
 // Writes one console line (CR LF added). A console that cannot be written to
@@ -56,6 +63,27 @@ Status Say(RunContext& context, std::string_view line);
 // that cannot be written is dropped: it never changes how the run ends.
 void Warn(RunContext& context, std::string_view text);
 
+// An intermediate file that this run has created: it takes part as this
+// run's own.
+void NoteIntermediateWritten(RunContext& context, const std::string& path);
+
+// An intermediate file about to take part (it opened for reading): unless
+// this run wrote it, it was left by an earlier run, and a notice says so
+// (once per file).
+void NoteIntermediateRead(RunContext& context, const std::string& path);
+
+// A file the run reads, and goes on without, exists but cannot be opened: a
+// notice names it, the reason and what the run does without it. A file that
+// is not there at all is no news and gets none.
+void NoteCannotOpen(RunContext& context, std::string_view path, int error,
+                    std::string_view consequence);
+
+// After reading `reader` (opened on `path`): when it stopped at an
+// end-of-file mark (Ctrl-Z) with bytes behind it, reads on to count them and
+// gives a notice of the file, the mark's line and that count. Counting is a
+// read like any other: its failure ends the run with the error number.
+Status NoteBytesAfterEndMark(RunContext& context, LineReader& reader, std::string_view path);
+
 // Closes the merge-pass files that are open (failures of the close itself are
 // ignored) and ends the run with `exit_code`.
 Status CloseFilesAndExit(RunContext& context, int exit_code);
@@ -64,6 +92,10 @@ Status CloseFilesAndExit(RunContext& context, int exit_code);
 // of the run with `exit_code`.
 Status CannotOpen(RunContext& context, std::string_view path, int exit_code);
 Status CannotWrite(RunContext& context, std::string_view path, int exit_code);
+
+// A directory that cannot be searched: "Cannot open directory " + directory
+// + "!" + BEL, then the end of the run with 2.
+Status CannotOpenDirectory(RunContext& context, std::string_view directory);
 
 // An unexpected failure to read, write or close `path`: one console line that
 // names the file and the reason, then the end of the run with the error number.

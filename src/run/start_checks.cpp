@@ -33,7 +33,11 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
     if (in_input_directory && MatchesWildcard(name, type.pattern)) return true;
     if (!exists) continue;
     const std::string pattern = paths.input_directory + std::string(type.pattern);
-    for (const std::string& export_file : ListMatchingFiles(platform, pattern)) {
+    // A search that fails here fails again when the files are collected, and
+    // ends the run there before the output is created.
+    FoundEntries found;
+    (void)ListMatchingFiles(platform, pattern, &found);
+    for (const std::string& export_file : found.files) {
       if (platform.SameFile(output_csv, paths.input_directory + export_file)) return true;
     }
   }

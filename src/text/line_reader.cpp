@@ -51,7 +51,9 @@ bool LineReader::AtEnd() {
   while (begin_ == end_) {
     if (!Fill()) return true;
   }
-  return buffer_[begin_] == kCtrlZ;
+  if (buffer_[begin_] != kCtrlZ) return false;
+  met_end_mark_ = true;
+  return true;
 }
 
 std::string_view LineReader::ReadLine() {
@@ -87,15 +89,19 @@ std::string_view LineReader::ReadLine() {
     begin_ = line_end;
     if (*stop == '\n') {
       ++begin_;
+      ++line_ends_;
     } else if (*stop == '\r') {
       ++begin_;
+      ++line_ends_;
       if (begin_ < end_) {
         if (data[begin_] == '\n') ++begin_;
       } else {
         skip_lf_ = true;
       }
+    } else {
+      // A Ctrl-Z is not consumed: from there on the file reads as ended.
+      met_end_mark_ = true;
     }
-    // A Ctrl-Z is not consumed: from there on the file reads as ended.
     if (long_line) {
       long_line_.append(data + line_begin, line_end - line_begin);
       return long_line_;
@@ -104,6 +110,28 @@ std::string_view LineReader::ReadLine() {
   }
   if (long_line) return long_line_;
   return std::string_view();
+}
+
+int LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
+  *bytes = 0;
+  if (!met_end_mark_ || begin_ == end_) return error_;
+  // The mark itself is not counted; the buffer is reused to read the rest.
+  *bytes = static_cast<std::int64_t>(end_ - begin_ - 1);
+  begin_ = end_ = 0;
+  while (!at_file_end_ && file_ != nullptr) {
+    std::size_t got = 0;
+    if (int error = file_->Read(buffer_.get(), kBufferSize, &got)) {
+      error_ = error;
+      break;
+    }
+    if (got == 0) break;
+    *bytes += static_cast<std::int64_t>(got);
+  }
+  at_file_end_ = true;
+  // The reader stays at its mark, so that it goes on reading as ended.
+  buffer_[0] = kCtrlZ;
+  end_ = 1;
+  return error_;
 }
 
 int LineReader::Close() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,15 @@ class LineReader {
   // The first read failure (the platform's error number), 0 when none.
   int error() const { return error_; }
 
+  // Whether the reader has come to a Ctrl-Z, past which it reads nothing.
+  bool met_end_mark() const { return met_end_mark_; }
+  // The line the Ctrl-Z stands in, counted from 1: the line it ends, or the
+  // one it begins.
+  std::int64_t end_mark_line() const { return line_ends_ + 1; }
+  // Reads what lies after the Ctrl-Z only to count it, into `*bytes`;
+  // returns the read failure, if any. The reader stays at its end.
+  int CountBytesAfterEndMark(std::int64_t* bytes);
+
   // Closes the file; returns the close failure, if any. Safe when not open.
   int Close();
 
@@ -46,6 +56,8 @@ class LineReader {
   std::size_t end_ = 0;    // end of the bytes read
   bool at_file_end_ = false;
   bool skip_lf_ = false;  // the last line ended in a CR at the end of the buffer
+  bool met_end_mark_ = false;
+  std::int64_t line_ends_ = 0;  // line ends consumed so far
   int error_ = 0;
   std::string long_line_;  // a line longer than what the buffer holds
 };

@@ -14,6 +14,10 @@
 #include "run/run_options.h"
 #include "support/test_platform.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tornquil {
 namespace {
 
@@ -365,23 +369,27 @@ TEST(CollectExportFiles, AHeaderAloneRewritesTheTarget) {
   EXPECT_EQ(h.console.bytes(), CrLf({h.Report(1, 0, 0, 1)}));
 }
 
-TEST(CollectExportFiles, MixedCaseNamesInAnyDirectoryOrderCollectTheSameBytes) {
+// Two files whose names differ only in letter case (POSIX holds both) are
+// both collected: the folded name orders them first, then their bytes.
+TEST(CollectExportFiles, NamesEqualButForCaseAreAllCollectedInAnyDirectoryOrder) {
 #ifdef _WIN32
   GTEST_SKIP() << "names that differ only in letter case cannot coexist on a Windows file system";
 #endif
   for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     Harness h;
     h.platform.listing = listing;
-    h.in.Write("202402a.csv", CrLf({"H2", "2024-02-01 00:00,2"}));
-    h.in.Write("202401A.CSV", CrLf({"H1", "2024-01-01 00:00,1"}));
-    h.in.Write("202401a.csv", CrLf({"H1 in lower case", "2024-01-01 00:00,9"}));  // not taken
-    h.in.Write("202312b.Csv", CrLf({"H0", "2023-12-01 00:00,0"}));
+    h.in.Write("202402a.csv", CrLf({"H", "2024-02-01 00:00,2"}));
+    h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+    h.in.Write("202401a.csv", CrLf({"H", "2024-01-01 00:05,9"}));
+    h.in.Write("202312b.Csv", CrLf({"H", "2023-12-01 00:00,0"}));
     h.in.Write("202403A.CSV/inside.csv", "a directory, never opened");
     EXPECT_EQ(h.Collect("2??????.CSV"), -1);
-    EXPECT_EQ(h.out.Read("default.csv"),
-              CrLf({"H0", "2023-12-01 00:00,0", "2024-01-01 00:00,1", "2024-02-01 00:00,2"}));
-    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(6, 3, 0, 3)}));
-    EXPECT_EQ(h.platform.opened, (Names{"202312b.Csv", "202401A.CSV", "202402a.csv"}));
+    EXPECT_EQ(h.out.Read("default.csv"), CrLf({"H", "2023-12-01 00:00,0", "2024-01-01 00:00,1",
+                                               "2024-01-01 00:05,9", "2024-02-01 00:00,2"}));
+    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(8, 4, 0, 4)}));
+    EXPECT_EQ(h.notices.bytes(), "");
+    EXPECT_EQ(h.platform.opened,
+              (Names{"202312b.Csv", "202401A.CSV", "202401a.csv", "202402a.csv"}));
   }
 }
 
@@ -405,6 +413,103 @@ TEST(CollectExportFiles, JunkAndHugeLinesAreCountedNeverFatal) {
       h.console.bytes(),
       CrLf({"202401A.CSV line 2 corrupt line - unprintable characters - ignored",
             "202401A.CSV line 3 has same time as predecessor:  ignored", h.Report(5, 1, 2, 2)}));
+  EXPECT_EQ(h.notices.bytes(),
+            CrLf({"warning: " + h.in.path() +
+                  "202401A.CSV line 3: end-of-file mark (Ctrl-Z); the 20 bytes after it were not "
+                  "read"}));
+}
+
+// A Ctrl-Z still ends a file, but bytes after it are not dropped without a
+// word: a notice names the file, the mark's line and how many bytes it cut.
+TEST(CollectExportFiles, BytesAfterAnEndOfFileMarkAreNamedInANotice) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string collected;  // the lines after the header
+    std::string notice;     // after "warning: " + the path; empty: none
+  };
+  const std::string header = "Time,v\r\n";
+  const Case cases[] = {
+      {"a mark as the last byte", header + "2024-01-01 00:00,1\r\n\x1A", "2024-01-01 00:00,1\r\n",
+       ""},
+      {"no mark", header + "2024-01-01 00:00,1", "2024-01-01 00:00,1\r\n", ""},
+      {"a mark at the start of line 3",
+       header + "2024-01-01 00:00,1\r\n\x1A" + "2024-01-01 00:05,2\r\n", "2024-01-01 00:00,1\r\n",
+       " line 3: end-of-file mark (Ctrl-Z); the 20 bytes after it were not read"},
+      {"a mark that ends line 2", header + "2024-01-01 00:00,1\x1A\r\n\x1A\x1A",
+       "2024-01-01 00:00,1\r\n",
+       " line 2: end-of-file mark (Ctrl-Z); the 4 bytes after it were not read"},
+      {"a mark in the header line", "Time\x1A,v\r\n2024-01-01 00:00,1\r\n", "",
+       " line 1: end-of-file mark (Ctrl-Z); the 24 bytes after it were not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Bytes after the mark are counted whatever the size of the reads.
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      Harness h;
+      h.platform.read_chunk = chunk;
+      h.in.Write("202401A.CSV", c.bytes);
+      EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+      std::string collected = h.out.Read("default.csv");
+      EXPECT_EQ(collected.substr(collected.find("\r\n") + 2), c.collected);
+      EXPECT_EQ(
+          h.notices.bytes(),
+          c.notice.empty() ? "" : CrLf({"warning: " + h.in.path() + "202401A.CSV" + c.notice}));
+    }
+  }
+}
+
+// Reading on past the mark, only to count, is a read like any other.
+TEST(CollectExportFiles, AReadFailureAfterTheEndOfFileMarkEndsTheRun) {
+  Harness h;
+  h.platform.read_chunk = 8;
+  h.platform.fail_nth_read["202401A.CSV"] = {3, 5};
+  h.in.Write("202401A.CSV", "Time,v\r\n\x1A" + std::string(40, 'x'));
+  EXPECT_EQ(h.Collect("2??????.CSV"), 5);
+  EXPECT_EQ(h.console.bytes(), CrLf({"I/O error on file " + h.in.path() + "202401A.CSV: " +
+                                     h.platform.DescribeError(5) + " (error 5)"}));
+  EXPECT_EQ(h.notices.bytes(), "");
+}
+
+// Entries named like export files that are no regular files are passed over
+// with a notice and never opened: a FIFO would hold the run for ever, a link
+// to /dev/zero would grow a line without end.
+TEST(CollectExportFiles, EntriesThatAreNoRegularFilesArePassedOverWithANotice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs, sockets and POSIX links are made with POSIX calls";
+#else
+  Harness h;
+  const std::string in = h.in.path();
+  h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+  h.in.Write("202404A.CSV", CrLf({"H", "2024-04-01 00:00,4"}));
+  ASSERT_EQ(::mkfifo((in + "202402A.CSV").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", in + "202403a.csv");
+  std::filesystem::create_symlink(in + "nowhere", in + "202405A.CSV");
+  std::filesystem::create_symlink(in + "202404A.CSV", in + "202406A.CSV");  // a link to a file
+  h.in.Write("202407A.CSV/inside.csv", "a directory: passed over silently");
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"),
+            CrLf({"H", "2024-01-01 00:00,1", "2024-04-01 00:00,4", "2024-04-01 00:00,4"}));
+  EXPECT_EQ(h.console.bytes(), CrLf({h.Report(6, 3, 0, 3)}));
+  EXPECT_EQ(h.notices.bytes(),
+            CrLf({"warning: " + in + "202402A.CSV is not a regular file: passed over",
+                  "warning: " + in + "202403a.csv is not a regular file: passed over",
+                  "warning: " + in + "202405A.CSV is not a regular file: passed over"}));
+  EXPECT_EQ(h.platform.opened, (Names{"202401A.CSV", "202404A.CSV", "202406A.CSV"}));
+#endif
+}
+
+// A search that fails is never taken for a directory without export files:
+// the run ends before the target is touched.
+TEST(CollectExportFiles, ADirectorySearchThatFailsEndsTheRunWithTwo) {
+  Harness h;
+  h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
+  h.out.Write("default.csv", "left by an earlier run\r\n");
+  h.platform.fail_search["2??????.CSV"] = 5;
+  EXPECT_EQ(h.Collect("2??????.CSV"), 2);
+  EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open directory " + h.in.path() + "!\a"}));
+  EXPECT_EQ(h.out.Read("default.csv"), "left by an earlier run\r\n");
+  EXPECT_EQ(h.platform.opened, Names{});
 }
 
 TEST(CollectExportFiles, AListedFileThatCannotBeOpenedEndsTheRunWithTwo) {

@@ -62,15 +62,22 @@ TEST(SplitPattern, AtTheLastPathDelimiter) {
       {"c:\\in/sub\\2*.CSV", kWindowsPaths, "c:\\in/sub\\", "2*.CSV"},
       {"c:2*.CSV", kWindowsPaths, "c:", "2*.CSV"},
       {"in/", kPosixPaths, "in/", ""},
-      // The pattern is cut to 255 characters before it is split.
-      {long_directory + "/2??????.CSV", kPosixPaths, long_directory + "/", "2???"},
-      {std::string(260, 'n') + "/x", kPosixPaths, "", std::string(255, 'n')},
+      // Nothing is cut, however long the path.
+      {long_directory + "/2??????.CSV", kPosixPaths, long_directory + "/", "2??????.CSV"},
+      {std::string(260, 'n') + "/x", kPosixPaths, std::string(260, 'n') + "/", "x"},
   };
   for (const Case& c : cases) {
     PatternParts parts = SplitPattern(c.pattern, c.style);
     EXPECT_EQ(parts.directory, c.directory) << c.pattern;
     EXPECT_EQ(parts.name_pattern, c.name_pattern) << c.pattern;
   }
+}
+
+// The names a listing finds, or "<failed>" when the search failed.
+Names Listed(ScriptedPlatform& platform, const std::string& pattern) {
+  FoundEntries found;
+  if (ListMatchingFiles(platform, pattern, &found) != 0) return Names{"<failed>"};
+  return found.files;
 }
 
 TEST(ListMatchingFiles, SortedCaseInsensitivelyWhateverTheDirectoryOrder) {
@@ -83,12 +90,14 @@ TEST(ListMatchingFiles, SortedCaseInsensitivelyWhateverTheDirectoryOrder) {
   for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     ScriptedPlatform platform;
     platform.listing = listing;
-    EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"),
+    EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"),
               (Names{"202305a.csv", "202306A.CSV", "202312a.csv", "202401A.CSV"}));
   }
 }
 
-TEST(ListMatchingFiles, OfNamesEqualButForCaseKeepsTheFirstByBytes) {
+// POSIX holds names that differ only in letter case side by side: every one
+// is listed, the folded name first, then the bytes.
+TEST(ListMatchingFiles, NamesEqualButForCaseAreAllListedInByteOrder) {
 #ifdef _WIN32
   GTEST_SKIP() << "names that differ only in letter case cannot coexist on a Windows file system";
 #endif
@@ -97,11 +106,12 @@ TEST(ListMatchingFiles, OfNamesEqualButForCaseKeepsTheFirstByBytes) {
   dir.Write("202306A.CSV", "upper");
   dir.Write("202306A.csv", "mixed");
   dir.Write("202305B.CSV", "x");
+  dir.Write("202307a.CSV", "x");
   for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
     ScriptedPlatform platform;
     platform.listing = listing;
-    EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"),
-              (Names{"202305B.CSV", "202306A.CSV"}));
+    EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"),
+              (Names{"202305B.CSV", "202306A.CSV", "202306A.csv", "202306a.csv", "202307a.CSV"}));
   }
 }
 
@@ -111,17 +121,19 @@ TEST(ListMatchingFiles, ListsHiddenFilesButNoDirectories) {
   dir.Write("visible.csv", "x");
   dir.Write("folder.csv/inside.txt", "x");
   ScriptedPlatform platform;
-  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "*.CSV"),
-            (Names{".hidden.CSV", "visible.csv"}));
-  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "folder.csv"), Names{});
+  EXPECT_EQ(Listed(platform, dir.path() + "*.CSV"), (Names{".hidden.CSV", "visible.csv"}));
+  EXPECT_EQ(Listed(platform, dir.path() + "folder.csv"), Names{});
 }
 
-TEST(ListMatchingFiles, NoMatchOrNoDirectoryGivesAnEmptyList) {
+// No match is an empty list; a directory that cannot be searched is a
+// failure, never an empty list.
+TEST(ListMatchingFiles, NoMatchIsAnEmptyListAndNoDirectoryAFailure) {
   TempDir dir;
   dir.Write("default.csv", "x");
   ScriptedPlatform platform;
-  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "2??????.CSV"), Names{});
-  EXPECT_EQ(ListMatchingFiles(platform, dir.path() + "missing/2??????.CSV"), Names{});
+  EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"), Names{});
+  EXPECT_EQ(Listed(platform, dir.path() + testing::Native("missing/2??????.CSV")),
+            Names{"<failed>"});
 }
 
 // Runs the probe over `dir` with `pattern`; the console must stay silent
@@ -200,6 +212,18 @@ TEST(ProbeHeaderTail, NoMatchOpensNothing) {
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.tail, "");
   EXPECT_EQ(result.console, "");
+  EXPECT_EQ(platform.opened, Names{});
+}
+
+TEST(ProbeHeaderTail, ADirectorySearchThatFailsEndsTheRunWithTwo) {
+  TempDir dir;
+  dir.Write("allsensors.csv", "Time;CH1\r\n");
+  ScriptedPlatform platform;
+  platform.fail_search["allsensors.csv"] = 5;
+  ProbeResult result = Probe(platform, dir.path() + "allsensors.csv");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.console, CrLf({"Cannot open directory " + dir.path() + "!\a"}));
   EXPECT_EQ(platform.opened, Names{});
 }
 

@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "support/test_platform.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace tornquil {
 namespace {
@@ -35,11 +40,13 @@ TEST(NativePlatform, FindsMatchingFilesButNoDirectories) {
   }
   dir.Write("202307B.CSV/inside.csv", "x");  // a directory whose name matches
   std::unique_ptr<Platform> platform = MakeNativePlatform();
-  std::vector<std::string> names = platform->FindFiles(dir.path(), "2??????.CSV");
-  std::sort(names.begin(), names.end());
+  FoundEntries found;
+  EXPECT_EQ(platform->FindFiles(dir.path(), "2??????.CSV", &found), 0);
+  std::sort(found.files.begin(), found.files.end());
   // "20230.CSV" would match a search that lets '?' match nothing before the
   // dot; both builds take only names of the pattern's length.
-  EXPECT_EQ(names, (std::vector<std::string>{"202305a.csv", "202306A.CSV"}));
+  EXPECT_EQ(found.files, (std::vector<std::string>{"202305a.csv", "202306A.CSV"}));
+  EXPECT_EQ(found.not_files, std::vector<std::string>{});
 }
 
 TEST(NativePlatform, FindsHiddenFiles) {
@@ -48,16 +55,104 @@ TEST(NativePlatform, FindsHiddenFiles) {
   dir.Write(".hidden.csv", "x");
   dir.Write("plain.csv", "x");
   std::unique_ptr<Platform> platform = MakeNativePlatform();
-  std::vector<std::string> names = platform->FindFiles(dir.path(), "*.CSV");
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".hidden.csv", "plain.csv"}));
+  FoundEntries found;
+  EXPECT_EQ(platform->FindFiles(dir.path(), "*.CSV", &found), 0);
+  std::sort(found.files.begin(), found.files.end());
+  EXPECT_EQ(found.files, (std::vector<std::string>{".hidden.csv", "plain.csv"}));
 }
 
-TEST(NativePlatform, FindsNothingInADirectoryThatDoesNotExist) {
+TEST(NativePlatform, NoMatchIsNoFailureButASearchThatCannotBeMadeIs) {
   TempDir dir;
+  dir.Write("default.csv", "x");
   std::unique_ptr<Platform> platform = MakeNativePlatform();
   const char delimiter = platform->Paths().appended_delimiter;
-  EXPECT_TRUE(platform->FindFiles(dir.path() + "missing" + delimiter, "*").empty());
+  FoundEntries found;
+  EXPECT_EQ(platform->FindFiles(dir.path(), "2??????.CSV", &found), 0);
+  EXPECT_TRUE(found.files.empty());
+  // A directory that does not exist, and a file where the directory should be.
+  for (const std::string& directory :
+       {dir.path() + "missing" + delimiter, dir.path() + "default.csv" + delimiter}) {
+    SCOPED_TRACE(directory);
+    FoundEntries none;
+    EXPECT_NE(platform->FindFiles(directory, "*", &none), 0);
+    EXPECT_TRUE(none.files.empty());
+  }
+}
+
+TEST(NativePlatform, LongPathsAreSearchedWholeOrNotAtAll) {
+  TempDir dir;
+#ifdef _WIN32
+  // A directory Windows can still create, whose search pattern is too long.
+  std::string directory = testing::MakeLongDirectory(dir.path(), 245);
+#else
+  std::string directory = testing::MakeLongDirectory(dir.path(), 300);
+#endif
+  std::ofstream(directory + "202406Allsensors_A.CSV") << "x";
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  FoundEntries found;
+  int error = platform->FindFiles(directory, "2?????Allsensors_?.CSV", &found);
+#ifdef _WIN32
+  // The ANSI directory search takes no path past 260 characters: it fails,
+  // and says so, instead of reporting a directory without files.
+  EXPECT_NE(error, 0);
+  EXPECT_TRUE(found.files.empty());
+#else
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(found.files, std::vector<std::string>{"202406Allsensors_A.CSV"});
+#endif
+}
+
+// Entries named like export files that are no regular files are named apart
+// and never opened; links are judged by what they lead to.
+TEST(NativePlatform, EntriesThatAreNoRegularFilesAreNamedApart) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs, sockets and POSIX links are made with POSIX calls";
+#else
+  TempDir dir;
+  dir.Write("202401A.CSV", "a file");
+  dir.Write("sub/x", "");
+  const std::string path = dir.path();
+  ASSERT_EQ(::mkfifo((path + "202402A.CSV").c_str(), 0666), 0);
+  std::filesystem::create_symlink(path + "202401A.CSV", path + "202403A.CSV");  // to a file
+  std::filesystem::create_symlink(path + "nowhere.csv", path + "202404A.CSV");  // dangling
+  std::filesystem::create_symlink(path + "202405A.CSV", path + "202405A.CSV");  // a loop
+  std::filesystem::create_symlink("/dev/zero", path + "202406A.CSV");           // a device
+  std::filesystem::create_symlink(path + "sub", path + "202407A.CSV");          // a directory
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  FoundEntries found;
+  ASSERT_EQ(platform->FindFiles(path, "2??????.CSV", &found), 0);
+  std::sort(found.files.begin(), found.files.end());
+  std::sort(found.not_files.begin(), found.not_files.end());
+  EXPECT_EQ(found.files, (std::vector<std::string>{"202401A.CSV", "202403A.CSV"}));
+  EXPECT_EQ(found.not_files,
+            (std::vector<std::string>{"202402A.CSV", "202404A.CSV", "202405A.CSV", "202406A.CSV"}));
+
+  // Opening one by name fails at once (a FIFO without a writer would
+  // otherwise wait for ever); only a missing file counts as not found.
+  for (const char* name : {"202402A.CSV", "202404A.CSV", "202405A.CSV", "202406A.CSV", "sub"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<File> file;
+    int error = platform->OpenForReading(path + name, &file);
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(platform->IsNotFound(error), std::string_view(name) == "202404A.CSV");
+  }
+  std::unique_ptr<File> file;
+  EXPECT_EQ(platform->OpenForReading(path + "202403A.CSV", &file), 0);
+#endif
+}
+
+TEST(NativePlatform, OnlyAMissingFileIsNotFound) {
+  TempDir dir;
+  dir.Write("sub/file.csv", "x");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const char delimiter = platform->Paths().appended_delimiter;
+  std::unique_ptr<File> file;
+  for (const std::string& missing :
+       {dir.path() + "missing.csv", dir.path() + "gone" + delimiter + "missing.csv"}) {
+    EXPECT_TRUE(platform->IsNotFound(platform->OpenForReading(missing, &file))) << missing;
+  }
+  EXPECT_FALSE(platform->IsNotFound(platform->OpenForReading(dir.path() + "sub", &file)));
 }
 
 TEST(NativePlatform, FileExistsOnlyForFiles) {

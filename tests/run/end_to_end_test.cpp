@@ -141,6 +141,7 @@ TEST(EndToEnd, DefaultCsvWithoutAnyLineEndsWithExitTwo) {
   TempDir dir;
   dir.Write("in/notes.txt", "no export file");
   dir.Write("out/default.csv", "");
+  std::filesystem::create_directories(dir.path() + "in");
   std::string out = dir.Subdirectory("out");
   testing::TestPlatform platform;
   testing::RunResult result =
@@ -149,6 +150,9 @@ TEST(EndToEnd, DefaultCsvWithoutAnyLineEndsWithExitTwo) {
   EXPECT_TRUE(result.console.ends_with(
       CrLf({"merging all files", "No line in file " + out + "default.csv - nothing written!\a"})))
       << result.console;
+  EXPECT_EQ(result.notices, CrLf({"warning: " + out +
+                                  "default.csv is left from an earlier run and takes part in "
+                                  "this one: this run found no input for it"}));
   EXPECT_FALSE(dir.Exists("out/x.csv"));
   EXPECT_FALSE(dir.Exists("out/240615175003-WSWinImport.csv"));
 }

@@ -63,6 +63,19 @@ RunResult RunArgumentsInProcess(const std::vector<Argument>& args, TestPlatform&
   return result;
 }
 
+std::string MakeLongDirectory(const std::string& parent, std::size_t length) {
+  const char delimiter = MakeNativePlatform()->Paths().appended_delimiter;
+  std::string path = parent;
+  while (path.size() < length) {
+    std::size_t remaining = length - path.size();
+    std::size_t part = std::min<std::size_t>(100, remaining - 1);
+    if (remaining - (part + 1) == 1) --part;  // no room would be left for a name
+    path += std::string(part, 'd') + delimiter;
+  }
+  std::filesystem::create_directories(path);
+  return path;
+}
+
 std::string Native(std::string path) {
   const char delimiter = MakeNativePlatform()->Paths().appended_delimiter;
   for (char& c : path) {

@@ -73,9 +73,9 @@ class TestPlatform : public Platform {
  public:
   TestPlatform() : native_(MakeNativePlatform()) {}
 
-  std::vector<std::string> FindFiles(const std::string& directory,
-                                     const std::string& name_pattern) override {
-    return native_->FindFiles(directory, name_pattern);
+  int FindFiles(const std::string& directory, const std::string& name_pattern,
+                FoundEntries* found) override {
+    return native_->FindFiles(directory, name_pattern, found);
   }
   bool FileExists(const std::string& path) override { return native_->FileExists(path); }
   bool CanSearchDirectory(const std::string& directory) override {
@@ -92,6 +92,7 @@ class TestPlatform : public Platform {
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
     return native_->OpenForReading(path, file);
   }
+  bool IsNotFound(int error) override { return native_->IsNotFound(error); }
   int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
     return native_->CreateForWriting(path, file);
   }
@@ -132,6 +133,11 @@ class TempDir {
  private:
   std::filesystem::path root_;
 };
+
+// Creates a directory below `parent` (which ends in a delimiter) whose path,
+// its closing delimiter included, is exactly `length` characters long, made
+// of components short enough for any file system; returns that path.
+std::string MakeLongDirectory(const std::string& parent, std::size_t length);
 
 // `path` with every "/" written as the platform's own delimiter, as a user
 // of this platform would type it (unchanged on POSIX).

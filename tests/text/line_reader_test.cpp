@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ TEST(LineReader, LineEndsAndCtrlZ) {
       {"a\r\r\nb", {"a", "", "b"}},
       {"\n", {""}},
       {"", {}},
-      {"a\x1A" "b\nc\n", {"a"}},  // Ctrl-Z ends the file; the rest is never read
+      {"a\x1A"
+       "b\nc\n",
+       {"a"}},  // Ctrl-Z ends the file; the rest is never read
       {"a\r\n\x1A\r\n", {"a"}},
       {"\x1A", {}},
       {"x\ty\xFF\x80\n", {"x\ty\xFF\x80"}},
@@ -47,6 +50,55 @@ TEST(LineReader, LineEndsAndCtrlZ) {
       EXPECT_EQ(ReadAll(c.bytes, chunk), c.lines) << ::testing::PrintToString(c.bytes) << chunk;
     }
   }
+}
+
+// Where the Ctrl-Z stands and how many bytes follow it, whatever the size of
+// the reads; after counting, the reader still reads as ended.
+TEST(LineReader, TellsTheLineOfTheEndMarkAndCountsTheBytesAfterIt) {
+  struct Case {
+    std::string bytes;
+    bool met;
+    std::int64_t line;
+    std::int64_t after;
+  };
+  const std::string long_tail(200000, 'x');  // more than one buffer
+  const Case cases[] = {
+      {"a\nb\n", false, 0, 0},
+      {"a\x1A", true, 1, 0},
+      {"a\x1A"
+       "b\nc\n",
+       true, 1, 4},
+      {"a\r\n\x1A\r\n", true, 2, 2},
+      {"a\rb\r\n\x1A\x1A", true, 3, 1},
+      {"\x1A" + long_tail, true, 1, 200000},
+      {long_tail + "\n\x1A" + long_tail, true, 2, 200000},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {1, 3, 1 << 20}) {
+      SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 12)) + " " + std::to_string(chunk));
+      LineReader reader(std::make_unique<MemoryFile>(c.bytes, chunk));
+      while (!reader.AtEnd()) reader.ReadLine();
+      EXPECT_EQ(reader.met_end_mark(), c.met);
+      if (!c.met) continue;
+      EXPECT_EQ(reader.end_mark_line(), c.line);
+      std::int64_t after = -1;
+      EXPECT_EQ(reader.CountBytesAfterEndMark(&after), 0);
+      EXPECT_EQ(after, c.after);
+      EXPECT_TRUE(reader.AtEnd());
+      EXPECT_EQ(reader.ReadLine(), "");
+    }
+  }
+}
+
+TEST(LineReader, AReadFailureWhileCountingAfterTheEndMarkIsReported) {
+  auto file = std::make_unique<MemoryFile>("a\x1A" + std::string(100, 'x'), 10);
+  file->FailRead(3, 5);
+  LineReader reader(std::move(file));
+  EXPECT_EQ(reader.ReadLine(), "a");
+  EXPECT_TRUE(reader.AtEnd());
+  std::int64_t after = -1;
+  EXPECT_EQ(reader.CountBytesAfterEndMark(&after), 5);
+  EXPECT_EQ(reader.error(), 5);
 }
 
 TEST(LineReader, LinesLongerThanTheBufferAndCrLfAcrossBuffers) {
