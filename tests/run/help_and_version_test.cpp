@@ -48,36 +48,6 @@ TEST(ReadRequest, OnlyALoneArgumentAsksForHelpOrTheVersion) {
   }
 }
 
-// The banner, then the 22 lines of the usage text.
-std::string BannerAndUsage() {
-  std::string text = CrLf({"", "Talvoren Tornquil v0.7Beta1", ""});
-  text += CrLf({
-      "combine/convert CSV files coming from Ecowitt weather station to CSV/WSWin",
-      "",
-      "Usage: Tornquil.exe indir [outdir] [-wswin -csv -empty -debug -ansi -ascii]",
-      "",
-      "[-wswin]         = create a optional WSWin-CSV import file EXPmm_yy.csv",
-      "[-csv]           = output to Excel/CSV with separator \";\" and , as point",
-      "[-empty]         = use \"\" instead of \"--\" (empty value)",
-      "[-debug]         = show extended debug information",
-      "[-ansi]          = convert header line to ANSI",
-      "[-ascii]         = convert header line to ASCII",
-      "",
-      "If outdir is not specified, the output is saved in the start directory.",
-      "If outdir does not exist, it will be created.",
-      "You may specify a file name with outdir to define the output file name.",
-      "The name of the WSWin import file is always EXPmm_yy.csv where mm is",
-      "the month and yy the year of the first data entry in the input file.",
-      "This ensures an automatic import via File/Import/CSV in WSWin.",
-      "",
-      "example: Tornquil.exe c:\\indata\\ d:\\ -wswin -csv",
-      "generates a Excel/CSV and a WSWin-compatible CSV in d:\\ from all the files",
-      "in c:\\indata\\",
-      "",
-  });
-  return text;
-}
-
 TEST(HelpAndVersion, PrintTheirLinesAndExitAlikeInProcessAndAsProgram) {
   struct Case {
     std::vector<std::string> args;
@@ -85,14 +55,14 @@ TEST(HelpAndVersion, PrintTheirLinesAndExitAlikeInProcessAndAsProgram) {
     std::string console;
   };
   std::vector<Case> cases = {
-      {{"--help"}, 0, BannerAndUsage()},
-      {{"-h"}, 0, BannerAndUsage()},
+      {{"--help"}, 0, testing::BannerAndUsage()},
+      {{"-h"}, 0, testing::BannerAndUsage()},
       {{"--version"}, 0, CrLf({"", "Talvoren Tornquil v0.7Beta1", ""})},
-      {{}, 1, BannerAndUsage()},
+      {{}, 1, testing::BannerAndUsage()},
   };
   TestPlatform platform;
   if (!platform.Paths().help_switch.empty()) {
-    cases.push_back({{std::string(platform.Paths().help_switch)}, 0, BannerAndUsage()});
+    cases.push_back({{std::string(platform.Paths().help_switch)}, 0, testing::BannerAndUsage()});
   }
   for (const Case& c : cases) {
     std::string label = c.args.empty() ? "(none)" : c.args[0];

@@ -158,6 +158,10 @@ RunResult RunArgumentsInProcess(const std::vector<Argument>& args, TestPlatform&
 // Joins lines with CR LF after each, the way every file and console line ends.
 std::string CrLf(std::initializer_list<std::string_view> lines);
 
+// The console bytes of the banner and the 22 lines of the usage text, as
+// written out in full here so that a change of the program's text shows.
+std::string BannerAndUsage();
+
 }  // namespace tornquil::testing
 
 namespace tornquil::testing {
