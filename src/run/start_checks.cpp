@@ -49,8 +49,7 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
 Status CheckInputDirectory(RunContext& context, bool argument_exact) {
   const std::string& input = context.paths.input_directory;
   if (argument_exact && context.platform.CanSearchDirectory(input)) return Status::Continue();
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open directory " + input + "!\a"));
-  return CloseFilesAndExit(context, 2);
+  return CannotOpenDirectory(context, input);
 }
 
 Status CheckOutputCsv(RunContext& context, bool argument_exact) {
