@@ -159,7 +159,7 @@ TEST(DirectorySearch, APathTooLongForTheSystemFailsLikeAnyOtherSearch) {
             "r/w 3/2 lines with 0 errors in 1 files to " + out + "default.csv",
             "Cannot open directory " + in + "!\a"})))
       << result.console;
-  EXPECT_EQ(FilesIn(out), Names{"default.csv"});
+  EXPECT_EQ(FilesIn(out), (Names{"default.csv", "tornquil.lock"}));
 }
 
 }  // namespace
