@@ -85,6 +85,8 @@ prefix_copy() {
       left=0
     fi
   done
+  # An empty output file (the lock file tornquil.lock) is created empty.
+  [ "${#parts[@]}" -gt 0 ] || parts=(":")
   echo "{ $(IFS=';'; echo "${parts[*]}"); } > '$target'"
 }
 
