@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "platform/platform.h"
-#include "text/date_time.h"
 
 namespace tornquil {
 
