@@ -16,7 +16,6 @@
 #include "run/run_options.h"
 #include "run/start_checks.h"
 #include "run/usage.h"
-#include "wswin/import_file.h"
 
 namespace tornquil {
 namespace {
@@ -73,15 +72,6 @@ bool HasOlderExportFiles(RunContext& context) {
   return false;
 }
 
-// The rebuild writes files that no start check looked at: one it cannot
-// create is an I/O failure like one it cannot write, named with its reason.
-Status EndRebuild(RunContext& context, const Failure& failure) {
-  if (failure.operation == Operation::kCreate) {
-    return IoFailure(context, failure.path, failure.error);
-  }
-  return EndRun(context, failure);
-}
-
 // Every export file type into its intermediate file. Older exports, which
 // have no all-sensors files, get allsensors.csv rebuilt from their
 // per-channel files. `*first_date` is the date that names the WSWin file.
@@ -120,13 +110,6 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
     return EndRebuild(context, failure);
   }
   return Status::Continue();
-}
-
-// The WSWin file is named after the month of the first collected record
-// whose date reads, or else after the start of the run.
-std::string WswinFileName(const RunContext& context, const std::optional<DateTime>& first_date) {
-  if (first_date) return ExpFileName(*first_date, context.text);
-  return StartTimeStem(context.start_time) + "-WSWinImport.csv";
 }
 
 // Closes a file the run is done with; a failing close is an I/O failure like
@@ -249,7 +232,7 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   TORNQUIL_RETURN_IF_ENDED(Say(context, "copy all files together"));
   std::optional<DateTime> first_date;
   TORNQUIL_RETURN_IF_ENDED(CollectAll(context, &first_date));
-  return MergeAndReport(context, WswinFileName(context, first_date));
+  return MergeAndReport(context, WswinFileName(first_date, context.start_time, context.text));
 }
 
 // The whole run; every file it opened is closed when it returns.

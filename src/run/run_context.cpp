@@ -72,4 +72,11 @@ Status EndRun(RunContext& context, const Failure& failure) {
   return Status::Exit(failure.error);
 }
 
+Status EndRebuild(RunContext& context, const Failure& failure) {
+  if (failure.operation == Operation::kCreate) {
+    return IoFailure(context, failure.path, failure.error);
+  }
+  return EndRun(context, failure);
+}
+
 }  // namespace tornquil

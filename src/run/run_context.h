@@ -90,4 +90,9 @@ Status IoFailure(RunContext& context, std::string_view path, int error);
 // its error number; a console that fails silently with its error number.
 Status EndRun(RunContext& context, const Failure& failure);
 
+// The same for the rebuild of allsensors.csv from older exports, which writes
+// files that no start check looked at: one it cannot create is an I/O
+// failure like one it cannot write, named with its reason.
+Status EndRebuild(RunContext& context, const Failure& failure);
+
 }  // namespace tornquil
