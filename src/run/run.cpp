@@ -49,11 +49,9 @@ Status Collect(RunContext& context, const ExportFileType& type, bool* target_wri
                std::optional<DateTime>* first_date) {
   CollectionResult result;
   const std::string target = IntermediatePath(context.paths.output_directory, type.target);
-  if (Failure failure = CollectExportFiles(
-          CollectToolsOf(context), context.paths.input_directory + std::string(type.pattern),
-          target, &result)) {
-    return EndRun(context, failure);
-  }
+  const std::string pattern = context.paths.input_directory + std::string(type.pattern);
+  TORNQUIL_END_RUN_IF_FAILED(context,
+                             CollectExportFiles(CollectToolsOf(context), pattern, target, &result));
   if (target_written != nullptr) *target_written = result.target_written;
   if (!*first_date) *first_date = result.first_date;
   return Status::Continue();
@@ -119,12 +117,6 @@ Status CloseFile(RunContext& context, OpenFile& file, const std::string& path) {
   if (int error = file.Close()) return IoFailure(context, path, error);
   return Status::Continue();
 }
-
-// Ends the run with the failure of a merge step, if it failed.
-#define TORNQUIL_END_RUN_IF_FAILED(context, expr)                                \
-  do {                                                                           \
-    if (::tornquil::Failure failure_ = (expr)) return EndRun(context, failure_); \
-  } while (false)
 
 Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   const RunPaths& paths = context.paths;

@@ -90,6 +90,13 @@ Status IoFailure(RunContext& context, std::string_view path, int error);
 // its error number; a console that fails silently with its error number.
 Status EndRun(RunContext& context, const Failure& failure);
 
+// Returns from the calling function with the end of the run that the
+// failure of `expr` means, if it failed.
+#define TORNQUIL_END_RUN_IF_FAILED(context, expr)                                            \
+  do {                                                                                       \
+    if (::tornquil::Failure failure_ = (expr)) return ::tornquil::EndRun(context, failure_); \
+  } while (false)
+
 // The same for the rebuild of allsensors.csv from older exports, which writes
 // files that no start check looked at: one it cannot create is an I/O
 // failure like one it cannot write, named with its reason.
