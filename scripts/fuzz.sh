@@ -15,9 +15,7 @@ seconds="${1:-60}"
 least_runs="${2:-0}"
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev cmake ninja-build python3
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORNQUIL_BUILD_FUZZERS=ON -DTORNQUIL_BUILD_TESTS=OFF \
-  >/dev/null
+cmake --preset fuzzers -DTORNQUIL_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 python3 scripts/make-fuzz-corpus.py build-fuzz/tools/tornquil_make_export build-fuzz/corpus
 
