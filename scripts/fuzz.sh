@@ -19,8 +19,8 @@ cmake --preset fuzzers -DTORNQUIL_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 python3 scripts/make-fuzz-corpus.py build-fuzz/tools/tornquil_make_export build-fuzz/corpus
 
-targets=(numbers_fuzzer dates_fuzzer timestamp_key_fuzzer split_fields_fuzzer
-         line_reader_fuzzer recode_fuzzer convert_fuzzer run_fuzzer)
+# The same list that fuzz/CMakeLists.txt builds (comments left out).
+mapfile -t targets < <(grep -E '^[a-z0-9_]+$' fuzz/targets.txt)
 failed=0
 summary=""
 for target in "${targets[@]}"; do
