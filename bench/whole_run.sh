@@ -45,7 +45,7 @@ done
 
 [ -x /usr/bin/time ] || scripts/install-deps.sh time
 scripts/install-deps.sh g++ cmake ninja-build libbenchmark-dev
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORNQUIL_BUILD_BENCHMARKS=ON >/dev/null
+cmake --preset release -B "$build" -DTORNQUIL_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tornquil tornquil_make_export line_write_floor >/dev/null
 tornquil="$build/tornquil"
 make_export="$build/tools/tornquil_make_export"

@@ -25,6 +25,7 @@
 #include "fuzz_check.h"
 #include "platform/platform.h"
 #include "run/run.h"
+#include "support/forwarding_platform.h"
 
 namespace tornquil {
 namespace {
@@ -95,47 +96,27 @@ class FuzzFile : public File {
 };
 
 // The native file system with a fixed clock, bias and regional settings.
-class FuzzPlatform : public Platform {
+class FuzzPlatform : public testing::ForwardingPlatform {
  public:
   FuzzPlatform(std::size_t max_read, FaultPlan& faults)
-      : native_(MakeNativePlatform()), max_read_(max_read), faults_(faults) {}
-  int FindFiles(const std::string& directory, const std::string& name_pattern,
-                FoundEntries* found) override {
-    return native_->FindFiles(directory, name_pattern, found);
-  }
-  bool FileExists(const std::string& path) override { return native_->FileExists(path); }
-  bool CanSearchDirectory(const std::string& directory) override {
-    return native_->CanSearchDirectory(directory);
-  }
-  bool SameFile(const std::string& a, const std::string& b) override {
-    return native_->SameFile(a, b);
-  }
-  std::string NameOnDisk(const std::string& path) override { return native_->NameOnDisk(path); }
-  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
-    return native_->LockFile(path, holder, error);
-  }
-  void CreateDirectories(const std::string& path) override { native_->CreateDirectories(path); }
+      : ForwardingPlatform(MakeNativePlatform()), max_read_(max_read), faults_(faults) {}
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
     if (faults_.Fails(path)) return kInjectedError;
-    if (int error = native_->OpenForReading(path, file)) return error;
+    if (int error = ForwardingPlatform::OpenForReading(path, file)) return error;
     *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }
   int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
     if (faults_.Fails(path)) return kInjectedError;
-    if (int error = native_->CreateForWriting(path, file)) return error;
+    if (int error = ForwardingPlatform::CreateForWriting(path, file)) return error;
     *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }
-  bool IsNotFound(int error) override { return native_->IsNotFound(error); }
-  std::string DescribeError(int error) override { return native_->DescribeError(error); }
   RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
   DateTime LocalNow() override { return DateTime{2024, 6, 15, 17, 50, 3, 0}; }
   int TimeZoneBiasMinutes() override { return -60; }
-  PathStyle Paths() override { return native_->Paths(); }
 
  private:
-  std::unique_ptr<Platform> native_;
   std::size_t max_read_;
   FaultPlan& faults_;
 };

@@ -30,9 +30,8 @@ if ((${#missing[@]} > 0)); then
 fi
 
 started=$SECONDS
-cmake -S "$repo" -B "$build_dir" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release
+# The preset's build directory, unless TORNQUIL_WINDOWS_BUILD_DIR names another.
+cmake -S "$repo" --preset windows -B "$build_dir" -DTORNQUIL_WERROR=ON
 cmake --build "$build_dir" -j"$jobs"
 echo "Windows build took $((SECONDS - started)) s: $build_dir/Tornquil.exe"
 

@@ -15,14 +15,12 @@ seconds="${1:-60}"
 least_runs="${2:-0}"
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev cmake ninja-build python3
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORNQUIL_BUILD_FUZZERS=ON -DTORNQUIL_BUILD_TESTS=OFF \
-  >/dev/null
+cmake --preset fuzzers -DTORNQUIL_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 python3 scripts/make-fuzz-corpus.py build-fuzz/tools/tornquil_make_export build-fuzz/corpus
 
-targets=(numbers_fuzzer dates_fuzzer timestamp_key_fuzzer split_fields_fuzzer
-         line_reader_fuzzer recode_fuzzer convert_fuzzer run_fuzzer)
+# The same list that fuzz/CMakeLists.txt builds (comments left out).
+mapfile -t targets < <(grep -E '^[a-z0-9_]+$' fuzz/targets.txt)
 failed=0
 summary=""
 for target in "${targets[@]}"; do

@@ -9,8 +9,7 @@ scripts/install-deps.sh g++ cmake ninja-build dpkg-dev file
 
 build=build-package
 rm -rf "$build/packages"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DTORNQUIL_BUILD_TESTS=OFF -DTORNQUIL_BUILD_TOOLS=OFF >/dev/null
+cmake --preset package >/dev/null
 cmake --build "$build" -j2 >/dev/null
 (cd "$build" && cpack >/dev/null)
 

@@ -8,13 +8,14 @@
 namespace tornquil {
 namespace {
 
-std::int64_t KeyTime(RunContext& context, std::string_view key) {
-  return TimestampKey(key, context.options.separator, context.text,
-                      context.platform.TimeZoneBiasMinutes());
+std::int64_t KeyTime(const CollectTools& tools, std::string_view key) {
+  return TimestampKey(key, tools.options.separator, tools.text,
+                      tools.platform.TimeZoneBiasMinutes());
 }
 
-void ReadChannelLine(RunContext& context, ChannelFile& channel, std::size_t required_separators) {
-  const char separator = context.options.separator;
+void ReadChannelLine(const CollectTools& tools, ChannelFile& channel,
+                     std::size_t required_separators) {
+  const char separator = tools.options.separator;
   LineReader& reader = channel.reader;
   std::string_view line = reader.ReadLine();
   // The line is taken apart before the reader is asked whether it is at its
@@ -31,17 +32,17 @@ void ReadChannelLine(RunContext& context, ChannelFile& channel, std::size_t requ
   channel.key_time_known = false;
 }
 
-std::int64_t ChannelTime(RunContext& context, ChannelFile& channel) {
+std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
   if (!channel.key_time_known) {
-    channel.key_time = KeyTime(context, channel.key);
+    channel.key_time = KeyTime(tools, channel.key);
     channel.key_time_known = true;
   }
   return channel.key_time;
 }
 
-std::int64_t MainTime(RunContext& context, RecordTime& record) {
+std::int64_t MainTime(const CollectTools& tools, RecordTime& record) {
   if (!record.time_known) {
-    record.time = KeyTime(context, record.key);
+    record.time = KeyTime(tools, record.key);
     record.time_known = true;
   }
   return record.time;
@@ -49,44 +50,40 @@ std::int64_t MainTime(RunContext& context, RecordTime& record) {
 
 }  // namespace
 
-void OpenChannelFile(RunContext& context, std::string path, ChannelFile& channel,
+void OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
                      std::string_view without_it) {
   channel.path = std::move(path);
   std::unique_ptr<File> file;
-  if (int error = context.platform.OpenForReading(channel.path, &file)) {
-    if (!without_it.empty()) NoteCannotOpen(context, channel.path, error, without_it);
+  if (int error = tools.platform.OpenForReading(channel.path, &file)) {
+    if (!without_it.empty()) {
+      NoteCannotOpen(tools.platform, tools.console, channel.path, error, without_it);
+    }
     return;
   }
   channel.reader = LineReader(std::move(file));
-  NoteIntermediateRead(context, channel.path);
+  NoteIntermediateRead(tools.notes, tools.console, channel.path);
 }
 
-Status CloseChannelFile(RunContext& context, ChannelFile& channel) {
-  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, channel.reader, channel.path));
-  (void)channel.reader.Close();
-  return Status::Continue();
-}
-
-Status CreateOutputFile(RunContext& context, const std::string& path, LineWriter& writer) {
+Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output) {
   std::unique_ptr<File> file;
-  if (int error = context.platform.CreateForWriting(path, &file)) {
-    return IoFailure(context, path, error);
+  if (int error = tools.platform.CreateForWriting(output.path, &file)) {
+    return Failure(Operation::kCreate, output.path, error);
   }
-  writer = LineWriter(std::move(file));
-  NoteIntermediateWritten(context, path);
-  return Status::Continue();
+  output.writer = LineWriter(std::move(file));
+  NoteIntermediateWritten(tools.notes, output.path);
+  return {};
 }
 
-bool JoinChannel(RunContext& context, ChannelFile& channel, RecordTime& record,
+bool JoinChannel(const CollectTools& tools, ChannelFile& channel, RecordTime& record,
                  std::size_t required_separators) {
-  if (!channel.channel_hold) ReadChannelLine(context, channel, required_separators);
+  if (!channel.channel_hold) ReadChannelLine(tools, channel, required_separators);
   for (;;) {
     if (channel.key == record.key) {
       channel.channel_hold = false;
       return true;
     }
-    const std::int64_t channel_time = ChannelTime(context, channel);
-    const std::int64_t main_time = MainTime(context, record);
+    const std::int64_t channel_time = ChannelTime(tools, channel);
+    const std::int64_t main_time = MainTime(tools, record);
     if (channel_time > main_time) {
       channel.channel_hold = true;
       return false;
@@ -94,7 +91,7 @@ bool JoinChannel(RunContext& context, ChannelFile& channel, RecordTime& record,
     if (channel_time < main_time) {
       channel.channel_hold = false;
       if (channel.reader.AtEnd()) return false;
-      ReadChannelLine(context, channel, required_separators);
+      ReadChannelLine(tools, channel, required_separators);
       continue;
     }
     // The same moment written another way: this record gets nothing from the
@@ -103,9 +100,22 @@ bool JoinChannel(RunContext& context, ChannelFile& channel, RecordTime& record,
   }
 }
 
-Status CheckRead(RunContext& context, const LineReader& reader, std::string_view path) {
-  if (int error = reader.error()) return IoFailure(context, path, error);
-  return Status::Continue();
+Failure CheckRead(const ChannelFile& channel) {
+  if (int error = channel.reader.error()) return Failure(Operation::kRead, channel.path, error);
+  return {};
+}
+
+Failure CloseMergeFiles(const CollectTools& tools, std::span<ChannelFile* const> channels,
+                        std::span<MergeOutput> outputs) {
+  for (ChannelFile* channel : channels) {
+    TORNQUIL_RETURN_IF_FAILED(
+        NoteBytesAfterEndMark(tools.notes, tools.console, channel->reader, channel->path));
+    (void)channel->reader.Close();
+  }
+  for (MergeOutput& output : outputs) {
+    if (int error = output.writer.Close()) return Failure(Operation::kClose, output.path, error);
+  }
+  return {};
 }
 
 }  // namespace tornquil

@@ -1,14 +1,17 @@
 // Joining the per-channel files of older exports to the records of a main
-// file by their time field. Shared by the temperature and the soil merge.
+// file by their time field, and the frame that the temperature and the soil
+// merge share: channel files opened and closed, one output line per record.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "run/run_context.h"
+#include "base/failure.h"
+#include "collect/collect_tools.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
 
@@ -30,6 +33,13 @@ struct ChannelFile {
   std::int64_t key_time = 0;
 };
 
+// One file a merge writes, and the line it builds for the current record.
+struct MergeOutput {
+  std::string path;
+  LineWriter writer;
+  std::string line;
+};
+
 // The time field of one main record; its TimestampKey is worked out only when
 // a channel's time text differs from it.
 struct RecordTime {
@@ -46,17 +56,11 @@ inline constexpr std::size_t kAnySeparatorCount = std::numeric_limits<std::size_
 // file is there all the same, a notice names it and says what the run does
 // without it (`without_it`; no notice when that is empty, for a file whose
 // failure the run reports itself).
-void OpenChannelFile(RunContext& context, std::string path, ChannelFile& channel,
+void OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
                      std::string_view without_it);
 
-// Closes a channel file when the merge is done with it, with a notice of any
-// bytes after an end-of-file mark it came to. A failing close is of no
-// consequence: nothing was written to it.
-Status CloseChannelFile(RunContext& context, ChannelFile& channel);
-
-// Creates (or empties) the intermediate file `path` for writing. A failure
-// ends the run with the error number.
-Status CreateOutputFile(RunContext& context, const std::string& path, LineWriter& writer);
+// Creates (or empties) the intermediate file `output.path` for writing.
+Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output);
 
 // Joins the channel to one main record and tells whether the record gets the
 // channel's values. Unless a line is held, the channel reads its next line,
@@ -67,10 +71,36 @@ Status CreateOutputFile(RunContext& context, const std::string& path, LineWriter
 // no record any more: it is passed over and the channel reads on, so that an
 // extra line in a channel, or a main file that skips a moment, does not leave
 // the channel out of step for the rest of the file.
-bool JoinChannel(RunContext& context, ChannelFile& channel, RecordTime& record,
+bool JoinChannel(const CollectTools& tools, ChannelFile& channel, RecordTime& record,
                  std::size_t required_separators);
 
-// A read failure of `reader` ends the run with its error number.
-Status CheckRead(RunContext& context, const LineReader& reader, std::string_view path);
+// The read failure of a channel, if it had one.
+Failure CheckRead(const ChannelFile& channel);
+
+// Every line of `main`, from its header on, makes one line of each output:
+// `join_record(record, line)` (record 0 is the header line) fills in the
+// outputs' lines, which are then written.
+template <typename JoinRecord>
+Failure WriteLinePerMainRecord(const CollectTools& tools, ChannelFile& main,
+                               std::span<MergeOutput> outputs, JoinRecord join_record) {
+  for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
+    TORNQUIL_RETURN_IF_FAILED(join_record(record, main.reader.ReadLine()));
+    TORNQUIL_RETURN_IF_FAILED(CheckRead(main));
+    for (MergeOutput& output : outputs) {
+      if (int error = WriteTextLine(output.writer, output.line)) {
+        return Failure(Operation::kWrite, output.path, error);
+      }
+    }
+    tools.progress.LineDone();
+  }
+  return CheckRead(main);
+}
+
+// Closes the channel files when the merge is done with them, with a notice of
+// any bytes after an end-of-file mark they came to (a failing close is of no
+// consequence: nothing was written to them), then the outputs, whose close
+// must succeed.
+Failure CloseMergeFiles(const CollectTools& tools, std::span<ChannelFile* const> channels,
+                        std::span<MergeOutput> outputs);
 
 }  // namespace tornquil

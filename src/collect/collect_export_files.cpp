@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "collect/file_list.h"
-#include "merge/recode.h"
-#include "run/progress.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
+#include "text/recode.h"
+#include "text/record_date.h"
 #include "text/text_search.h"
-#include "wswin/import_file.h"
 
 namespace tornquil {
 namespace {
@@ -28,9 +27,9 @@ constexpr std::size_t kSoilChannelCommas = 1;
 // capacity from line to line, so collecting allocates nothing per line once
 // they have grown to the longest line.
 struct Collection {
-  Collection(RunContext& context, const std::string& target) : context(context), target(target) {}
+  Collection(const CollectTools& tools, const std::string& target) : tools(tools), target(target) {}
 
-  RunContext& context;
+  const CollectTools& tools;
   const std::string& target;
   LineWriter writer;
   bool target_created = false;
@@ -46,6 +45,7 @@ struct Collection {
   std::string stripped;      // a data line without missing-value markers
   std::string recoded;       // a data line in spreadsheet form
   std::string previous_key;  // the key of the last line written from the current file
+  std::optional<DateTime> first_date;
 };
 
 // One input file while it is read.
@@ -63,11 +63,11 @@ std::string LineLabel(const InputFile& file) {
 // Counts the error, marks the line rejected and, with -debug, prints the
 // message; it is built only then, so bad lines cost nothing without -debug.
 template <typename MakeMessage>
-Status Reject(Collection& collection, bool* rejected, MakeMessage make_message) {
+Failure Reject(Collection& collection, bool* rejected, MakeMessage make_message) {
   ++collection.errors;
   *rejected = true;
-  if (collection.context.options.debug) return Say(collection.context, make_message());
-  return Status::Continue();
+  if (collection.tools.options.debug) return SayLine(collection.tools.console, make_message());
+  return {};
 }
 
 std::string WrongStructure(const InputFile& file, const char* expected, std::size_t commas) {
@@ -80,49 +80,48 @@ std::string WrongStructure(const InputFile& file, const char* expected, std::siz
 // first one met, dropped otherwise. One header serves the lines of every
 // file, so a file whose header differs (a firmware update, a language
 // switch) may hold columns that header does not describe: the user is told.
-Status TakeHeader(Collection& collection, const InputFile& input, std::string_view line) {
-  RunContext& context = collection.context;
+Failure TakeHeader(Collection& collection, const InputFile& input, std::string_view line) {
+  const CollectTools& tools = collection.tools;
   ++collection.files;
   if (!line.empty() && line.back() == ',') line.remove_suffix(1);
   if (collection.target_created) {
     if (line != collection.taken_header) {
-      Warn(context, "the header line of " + input.name + " differs from that of " +
-                        collection.taken_from + ", which " + collection.target +
-                        " keeps for all its lines");
+      tools.console.Warn("the header line of " + input.name + " differs from that of " +
+                         collection.taken_from + ", which " + collection.target +
+                         " keeps for all its lines");
     }
-    return Status::Continue();
+    return {};
   }
   collection.taken_header.assign(line);
   collection.taken_from = input.name;
 
   std::unique_ptr<File> file;
-  if (context.platform.CreateForWriting(collection.target, &file) != 0) {
-    return CannotWrite(context, collection.target, 5);
+  if (int error = tools.platform.CreateForWriting(collection.target, &file)) {
+    return Failure(Operation::kCreate, collection.target, error);
   }
   collection.writer = LineWriter(std::move(file));
   collection.target_created = true;
-  NoteIntermediateWritten(context, collection.target);
-  if (context.options.csv) {
+  NoteIntermediateWritten(tools.notes, collection.target);
+  if (tools.options.csv) {
     collection.header.assign(line);
     std::replace(collection.header.begin(), collection.header.end(), ',', ';');
     line = collection.header;
   }
   if (int error = WriteTextLine(collection.writer, line)) {
-    return IoFailure(context, collection.target, error);
+    return Failure(Operation::kWrite, collection.target, error);
   }
-  return Status::Continue();
+  return {};
 }
 
-Status CollectLine(Collection& collection, InputFile& file, std::string_view line) {
-  RunContext& context = collection.context;
-  const RunOptions& options = context.options;
+Failure CollectLine(Collection& collection, InputFile& file, std::string_view line) {
+  const RunOptions& options = collection.tools.options;
   ++file.line_number;
   ++collection.lines_read;
   bool rejected = false;
 
   // Header lines may hold UTF-8 unit signs; only data lines must be plain ASCII.
   if (file.line_number > 1 && !IsPrintableLine(line)) {
-    TORNQUIL_RETURN_IF_ENDED(Reject(collection, &rejected, [&] {
+    TORNQUIL_RETURN_IF_FAILED(Reject(collection, &rejected, [&] {
       return LineLabel(file) + " corrupt line - unprintable characters - ignored";
     }));
   }
@@ -131,11 +130,11 @@ Status CollectLine(Collection& collection, InputFile& file, std::string_view lin
   if (!rejected && (file.is_temperature_channel || file.is_soil_channel)) {
     std::size_t commas = CountChar(line, ',');
     if (file.is_temperature_channel && commas != kTemperatureChannelCommas) {
-      TORNQUIL_RETURN_IF_ENDED(
+      TORNQUIL_RETURN_IF_FAILED(
           Reject(collection, &rejected, [&] { return WrongStructure(file, "4 fields", commas); }));
     }
     if (!rejected && file.is_soil_channel && commas != kSoilChannelCommas) {
-      TORNQUIL_RETURN_IF_ENDED(
+      TORNQUIL_RETURN_IF_FAILED(
           Reject(collection, &rejected, [&] { return WrongStructure(file, "1 field", commas); }));
     }
   }
@@ -151,7 +150,7 @@ Status CollectLine(Collection& collection, InputFile& file, std::string_view lin
     data = collection.recoded;
   }
   if (!rejected && TextBefore(data, options.separator).size() > kMaxTimeFieldLength) {
-    TORNQUIL_RETURN_IF_ENDED(Reject(collection, &rejected, [&] {
+    TORNQUIL_RETURN_IF_FAILED(Reject(collection, &rejected, [&] {
       return LineLabel(file) + " has no datetime in field 1 - ignored";
     }));
   }
@@ -161,64 +160,63 @@ Status CollectLine(Collection& collection, InputFile& file, std::string_view lin
                                                                 : data.substr(0, separator_at + 1);
 
   if (key != collection.previous_key) {
-    if (rejected) return Status::Continue();
-    if (context.wswin_file_name.empty()) {
+    if (rejected) return {};
+    if (!collection.first_date) {
       std::size_t blank = data.find(' ');
       std::string_view date =
           blank == std::string_view::npos ? std::string_view() : data.substr(0, blank + 1);
-      context.wswin_file_name = ExpFileName(date, context.text);
+      collection.first_date = ReadRecordDate(date, collection.tools.text);
     }
     if (int error = WriteTextLine(collection.writer, data)) {
-      return IoFailure(context, collection.target, error);
+      return Failure(Operation::kWrite, collection.target, error);
     }
     ++collection.lines_written;
     collection.previous_key.assign(key);
-    return Status::Continue();
+    return {};
   }
 
   // Same time as the last line written from this file; a line already
   // rejected counts a second error but prints no second message.
   ++collection.errors;
   if (options.debug && !rejected) {
-    return Say(context, LineLabel(file) + " has same time as predecessor: " +
-                            collection.previous_key + " ignored");
+    return SayLine(collection.tools.console, LineLabel(file) + " has same time as predecessor: " +
+                                                 collection.previous_key + " ignored");
   }
-  return Status::Continue();
+  return {};
 }
 
-Status CollectFile(Collection& collection, const std::string& directory, const std::string& name) {
-  RunContext& context = collection.context;
+Failure CollectFile(Collection& collection, const std::string& directory, const std::string& name) {
+  const CollectTools& tools = collection.tools;
   std::string path = directory + name;
   std::unique_ptr<File> handle;
-  if (context.platform.OpenForReading(path, &handle) != 0) return CannotOpen(context, path, 2);
-  if (context.progress != nullptr) {
-    context.progress->BeginFile();
-    handle = context.progress->CountBytes(std::move(handle));
+  if (int error = tools.platform.OpenForReading(path, &handle)) {
+    return Failure(Operation::kOpen, path, error);
   }
-  LineReader reader(std::move(handle));
+  tools.progress.BeginFile();
+  LineReader reader(tools.progress.CountBytes(std::move(handle)));
 
   // The per-channel files of older exports are told by their names.
   InputFile file{name, name.find("CH") != std::string::npos, name.find("SM") != std::string::npos};
   collection.previous_key.clear();
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
-    if (int error = reader.error()) return IoFailure(context, path, error);
-    TORNQUIL_RETURN_IF_ENDED(CollectLine(collection, file, line));
-    if (context.progress != nullptr) context.progress->LineDone();
+    if (int error = reader.error()) return Failure(Operation::kRead, path, error);
+    TORNQUIL_RETURN_IF_FAILED(CollectLine(collection, file, line));
+    tools.progress.LineDone();
   }
-  if (int error = reader.error()) return IoFailure(context, path, error);
-  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, reader, path));
-  if (int error = reader.Close()) return IoFailure(context, path, error);
-  return Status::Continue();
+  if (int error = reader.error()) return Failure(Operation::kRead, path, error);
+  TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, reader, path));
+  if (int error = reader.Close()) return Failure(Operation::kClose, path, error);
+  return {};
 }
 
 // The phase is named after the target's bare name; its bytes are those of all
 // the files it lists (unknown when one size is).
-void ShowCollectionPhase(RunContext& context, const std::string& directory,
+void ShowCollectionPhase(const CollectTools& tools, const std::string& directory,
                          const std::vector<std::string>& names, const std::string& target) {
   std::int64_t bytes = 0;
   for (const std::string& name : names) {
-    std::int64_t size = context.platform.FileSizeBytes(directory + name);
+    std::int64_t size = tools.platform.FileSizeBytes(directory + name);
     if (size < 0) {
       bytes = -1;
       break;
@@ -226,38 +224,40 @@ void ShowCollectionPhase(RunContext& context, const std::string& directory,
     bytes += size;
   }
   std::string_view bare_name = target;
-  bare_name.remove_prefix(SplitPattern(target, context.platform.Paths()).directory.size());
-  context.progress->BeginPhase("collect " + std::string(bare_name), static_cast<int>(names.size()),
-                               bytes);
+  bare_name.remove_prefix(SplitPattern(target, tools.platform.Paths()).directory.size());
+  tools.progress.BeginPhase("collect " + std::string(bare_name), static_cast<int>(names.size()),
+                            bytes);
 }
 
 }  // namespace
 
-Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target,
-                          bool* target_written) {
-  std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
+Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
+                           const std::string& target, CollectionResult* result) {
+  *result = CollectionResult{};
+  std::string directory = SplitPattern(pattern, tools.platform.Paths()).directory;
   FoundEntries found;
-  if (ListMatchingFiles(context.platform, pattern, &found) != 0) {
-    return CannotOpenDirectory(context, directory);
+  if (int error = ListMatchingFiles(tools.platform, pattern, &found)) {
+    return Failure(Operation::kSearchDirectory, directory, error);
   }
   for (const std::string& name : found.not_files) {
-    Warn(context, directory + name + " is not a regular file: passed over");
+    tools.console.Warn(directory + name + " is not a regular file: passed over");
   }
   const std::vector<std::string>& names = found.files;
 
-  if (context.progress != nullptr) ShowCollectionPhase(context, directory, names, target);
-  Collection collection(context, target);
+  ShowCollectionPhase(tools, directory, names, target);
+  Collection collection(tools, target);
   for (const std::string& name : names) {
-    TORNQUIL_RETURN_IF_ENDED(CollectFile(collection, directory, name));
+    TORNQUIL_RETURN_IF_FAILED(CollectFile(collection, directory, name));
   }
   if (collection.target_created) {
-    if (int error = collection.writer.Close()) return IoFailure(context, target, error);
+    if (int error = collection.writer.Close()) return Failure(Operation::kClose, target, error);
   }
-  if (target_written != nullptr) *target_written = collection.target_created;
-  return Say(context, "r/w " + std::to_string(collection.lines_read) + "/" +
-                          std::to_string(collection.lines_written) + " lines with " +
-                          std::to_string(collection.errors) + " errors in " +
-                          std::to_string(collection.files) + " files to " + target);
+  result->target_written = collection.target_created;
+  result->first_date = collection.first_date;
+  return SayLine(tools.console, "r/w " + std::to_string(collection.lines_read) + "/" +
+                                    std::to_string(collection.lines_written) + " lines with " +
+                                    std::to_string(collection.errors) + " errors in " +
+                                    std::to_string(collection.files) + " files to " + target);
 }
 
 }  // namespace tornquil

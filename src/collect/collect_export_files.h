@@ -2,22 +2,31 @@
 // line checks and a report line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "run/run_context.h"
+#include "base/date_time.h"
+#include "base/failure.h"
+#include "collect/collect_tools.h"
 
 namespace tornquil {
 
+struct CollectionResult {
+  // Whether this call wrote the target: a target it did not write is
+  // whatever an earlier run left there.
+  bool target_written = false;
+  // The date of the first written data line whose date reads, which names
+  // the WSWin file; none when no line's does.
+  std::optional<DateTime> first_date;
+};
+
 // Collects the files matching `pattern` (input directory + name pattern) into
-// `target`. Sets context.wswin_file_name from the first written data line
-// whose date reads, while it is empty. A directory that cannot be searched or
-// an input that cannot be opened ends the run with 2, a target that cannot be
-// created with 5. Entries of matching names that are no regular files are
-// passed over with a notice, and so are bytes after an end-of-file mark.
-// `*target_written`, when given, tells whether this call wrote the target: a
-// target it did not write is whatever an earlier run left there.
-Status CollectExportFiles(RunContext& context, std::string_view pattern, const std::string& target,
-                          bool* target_written = nullptr);
+// `target` and prints the report line. Entries of matching names that are no
+// regular files are passed over with a notice, and so are bytes after an
+// end-of-file mark. Fails when the directory cannot be searched, an input
+// cannot be opened or read, or the target cannot be created or written.
+Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
+                           const std::string& target, CollectionResult* result);
 
 }  // namespace tornquil

@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+#include "collect/intermediate_files.h"
 #include "text/line_reader.h"
 
 namespace tornquil {
-namespace {
-
-unsigned char FoldAsciiCase(char c) {
-  unsigned char byte = static_cast<unsigned char>(c);
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-}  // namespace
-
 int CompareFileNames(std::string_view a, std::string_view b) {
   std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
-    unsigned char x = FoldAsciiCase(a[i]);
-    unsigned char y = FoldAsciiCase(b[i]);
+    // Compared as unsigned bytes, so that names outside ASCII sort after it.
+    unsigned char x = static_cast<unsigned char>(ToLowerAscii(a[i]));
+    unsigned char y = static_cast<unsigned char>(ToLowerAscii(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
@@ -45,31 +39,31 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
   return 0;
 }
 
-Status ProbeHeaderTail(RunContext& context, std::string_view pattern, std::string* tail) {
+Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
+                        std::string* tail) {
   tail->clear();
-  std::string directory = SplitPattern(pattern, context.platform.Paths()).directory;
+  std::string directory = SplitPattern(pattern, platform.Paths()).directory;
   FoundEntries found;
-  if (ListMatchingFiles(context.platform, pattern, &found) != 0) {
-    return CannotOpenDirectory(context, directory);
+  if (int error = ListMatchingFiles(platform, pattern, &found)) {
+    return Failure(Operation::kSearchDirectory, directory, error);
   }
   for (const std::string& name : found.files) {
     std::string path = directory + name;
     std::unique_ptr<File> file;
-    if (context.platform.OpenForReading(path, &file) != 0) continue;  // skipped silently
+    if (platform.OpenForReading(path, &file) != 0) continue;  // skipped silently
     LineReader reader(std::move(file));
     std::string_view line = reader.ReadLine();
-    if (int error = reader.error()) return IoFailure(context, path, error);
+    if (int error = reader.error()) return Failure(Operation::kRead, path, error);
     // The collected all-sensors file was written with the run's separator
     // (";" with -csv); any other file is a station export, written with ",".
     // Letter case does not matter: a file system may report the name either way.
-    char separator =
-        CompareFileNames(name, "allsensors.csv") == 0 ? context.options.separator : ',';
+    char separator = CompareFileNames(name, kAllSensorsFile) == 0 ? run_separator : ',';
     std::size_t at = line.find(separator);
     if (at != std::string_view::npos) tail->assign(line.substr(at));
-    if (int error = reader.Close()) return IoFailure(context, path, error);
+    if (int error = reader.Close()) return Failure(Operation::kClose, path, error);
     if (!tail->empty()) break;
   }
-  return Status::Continue();
+  return {};
 }
 
 }  // namespace tornquil

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "platform/platform.h"
-#include "run/run_context.h"
 
 namespace tornquil {
 
@@ -31,10 +31,12 @@ PatternParts SplitPattern(std::string_view pattern, const PathStyle& style);
 // matches, or the error number of a search that failed.
 int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found);
 
-// The first line of the first listed file that holds the separator (the run's
-// for a file named "allsensors.csv" in any letter case, "," for any other), from that separator
-// on; empty when no file yields one. A failed directory search or a read
-// failure ends the run.
-Status ProbeHeaderTail(RunContext& context, std::string_view pattern, std::string* tail);
+// Into `*tail`: the first line of the first listed file that holds the
+// separator (`run_separator` for a file named "allsensors.csv" in any letter
+// case, "," for any other), from that separator on; empty when no file
+// yields one. A file that cannot be opened is passed over; a failed search
+// or read is the probe's failure.
+Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
+                        std::string* tail);
 
 }  // namespace tornquil

@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "collect/channel_join.h"
-#include "run/progress.h"
+#include "collect/intermediate_files.h"
 #include "text/text_search.h"
 
 namespace tornquil {
 namespace {
 
-constexpr int kSoilChannelCount = 8;
 constexpr std::size_t kFieldsBeforeSoil = 7;  // fields 2 to 8
 constexpr std::size_t kFieldsAfterSoil = 16;  // fields 17 to 32
 constexpr std::size_t kSensor1Fields = 8;
@@ -47,73 +46,59 @@ void AppendNames(std::string& line, char separator, const std::array<std::string
 
 }  // namespace
 
-Status MergeSoilChannels(RunContext& context, const std::string& work_directory) {
-  const char separator = context.options.separator;
+Failure MergeSoilChannels(const CollectTools& tools, const std::string& work_directory) {
+  const char separator = tools.options.separator;
 
   // Only the reader of default.csv is used: every line of it makes one line
   // of each output. When it cannot be opened, the merge pass says so.
   ChannelFile main;
-  OpenChannelFile(context, work_directory + "default.csv", main, "");
-  std::array<ChannelFile, kSoilChannelCount> channels;
-  for (int n = 0; n < kSoilChannelCount; ++n) {
+  OpenChannelFile(tools, IntermediatePath(work_directory, kMainRecordsFile), main, "");
+  std::array<ChannelFile, kChannelCount> channels;
+  for (int n = 0; n < kChannelCount; ++n) {
     std::string number = std::to_string(n + 1);
-    OpenChannelFile(context, work_directory + "soilsensor" + number + ".csv", channels[n],
+    OpenChannelFile(tools, IntermediatePath(work_directory, kSoilChannelFiles[n]), channels[n],
                     "soil moisture channel " + number + " is left empty");
   }
-  const std::string sensor_path = work_directory + "Sensor.csv";
-  const std::string sensor1_path = work_directory + "Sensor1.csv";
-  LineWriter sensor;
-  LineWriter sensor1;
-  TORNQUIL_RETURN_IF_ENDED(CreateOutputFile(context, sensor_path, sensor));
-  TORNQUIL_RETURN_IF_ENDED(CreateOutputFile(context, sensor1_path, sensor1));
+  std::array<MergeOutput, 2> outputs{
+      MergeOutput{IntermediatePath(work_directory, kSensorFile), {}, {}},
+      MergeOutput{IntermediatePath(work_directory, kSensor1File), {}, {}},
+  };
+  for (MergeOutput& output : outputs) TORNQUIL_RETURN_IF_FAILED(CreateOutputFile(tools, output));
+  std::string& sensor_line = outputs[0].line;
+  std::string& sensor1_line = outputs[1].line;
 
-  std::string sensor_line;
-  std::string sensor1_line;
-  for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
-    RecordTime time{TextBefore(main.reader.ReadLine(), separator)};
-    // Record 0 is the header line of default.csv: the outputs get fixed names.
-    const bool header = record == 0;
-    sensor_line.assign(time.key);
-    sensor1_line.assign(time.key);
-    if (header) {
-      AppendNames(sensor_line, separator, kSensorHeaderNames);
-      AppendNames(sensor1_line, separator, kSensor1HeaderNames);
-    } else {
-      sensor_line.append(kFieldsBeforeSoil + 1, separator);
-      sensor1_line.append(kSensor1Fields, separator);
-    }
+  TORNQUIL_RETURN_IF_FAILED(WriteLinePerMainRecord(
+      tools, main, outputs, [&](long record, std::string_view main_line) -> Failure {
+        RecordTime time{TextBefore(main_line, separator)};
+        // Record 0 is the header line of default.csv: the outputs get fixed names.
+        const bool header = record == 0;
+        sensor_line.assign(time.key);
+        sensor1_line.assign(time.key);
+        if (header) {
+          AppendNames(sensor_line, separator, kSensorHeaderNames);
+          AppendNames(sensor1_line, separator, kSensor1HeaderNames);
+        } else {
+          sensor_line.append(kFieldsBeforeSoil + 1, separator);
+          sensor1_line.append(kSensor1Fields, separator);
+        }
+        for (int n = 0; n < kChannelCount; ++n) {
+          ChannelFile& channel = channels[n];
+          // The header line of a soil file is read and compared like a data
+          // line, so that its first data line meets the first data record.
+          const bool joined =
+              channel.reader.is_open() && JoinChannel(tools, channel, time, kAnySeparatorCount);
+          TORNQUIL_RETURN_IF_FAILED(CheckRead(channel));
+          if (header) continue;
+          if (n > 0) sensor_line += separator;
+          if (joined) sensor_line.append(channel.values);
+        }
+        if (!header) sensor_line.append(kFieldsAfterSoil, separator);
+        return {};
+      }));
 
-    for (int n = 0; n < kSoilChannelCount; ++n) {
-      ChannelFile& channel = channels[n];
-      // The header line of a soil file is read and compared like a data line,
-      // so that its first data line meets the first data record.
-      const bool joined =
-          channel.reader.is_open() && JoinChannel(context, channel, time, kAnySeparatorCount);
-      TORNQUIL_RETURN_IF_ENDED(CheckRead(context, channel.reader, channel.path));
-      if (header) continue;
-      if (n > 0) sensor_line += separator;
-      if (joined) sensor_line.append(channel.values);
-    }
-    if (!header) sensor_line.append(kFieldsAfterSoil, separator);
-
-    TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
-    if (int error = WriteTextLine(sensor, sensor_line)) {
-      return IoFailure(context, sensor_path, error);
-    }
-    if (int error = WriteTextLine(sensor1, sensor1_line)) {
-      return IoFailure(context, sensor1_path, error);
-    }
-    if (context.progress != nullptr) context.progress->LineDone();
-  }
-  TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
-
-  TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, main));
-  for (ChannelFile& channel : channels) {
-    TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, channel));
-  }
-  if (int error = sensor.Close()) return IoFailure(context, sensor_path, error);
-  if (int error = sensor1.Close()) return IoFailure(context, sensor1_path, error);
-  return Status::Continue();
+  std::array<ChannelFile*, kChannelCount + 1> inputs{&main};
+  for (int n = 0; n < kChannelCount; ++n) inputs[n + 1] = &channels[n];
+  return CloseMergeFiles(tools, inputs, outputs);
 }
 
 }  // namespace tornquil

@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "collect/channel_join.h"
-#include "run/progress.h"
+#include "collect/intermediate_files.h"
 #include "text/text_search.h"
 
 namespace tornquil {
 namespace {
 
-constexpr int kChannelCount = 8;
 constexpr std::size_t kChannelFields = 4;
 constexpr std::size_t kSensor1Fields = 8;
 
@@ -65,81 +64,74 @@ void EmptyDashFields(std::string& line, char separator) {
 
 }  // namespace
 
-Status MergeTemperatureChannels(RunContext& context, const std::string& work_directory) {
-  const char separator = context.options.separator;
+Failure MergeTemperatureChannels(const CollectTools& tools, const std::string& work_directory) {
+  const char separator = tools.options.separator;
 
   ChannelFile main;  // only its reader is used: every line of it makes one output line
-  OpenChannelFile(context, work_directory + "Sensor.csv", main,
+  OpenChannelFile(tools, IntermediatePath(work_directory, kSensorFile), main,
                   "allsensors.csv is rebuilt empty, so no record gets extra-sensor values");
   ChannelFile sensor1;
-  OpenChannelFile(context, work_directory + "Sensor1.csv", sensor1,
+  OpenChannelFile(tools, IntermediatePath(work_directory, kSensor1File), sensor1,
                   "its eight columns are left empty");
   std::array<ChannelFile, kChannelCount> channels;
   for (int n = 0; n < kChannelCount; ++n) {
     std::string number = std::to_string(n + 1);
-    OpenChannelFile(context, work_directory + "tempsensor" + number + ".csv", channels[n],
-                    "temperature channel " + number + " is left empty");
+    OpenChannelFile(tools, IntermediatePath(work_directory, kTemperatureChannelFiles[n]),
+                    channels[n], "temperature channel " + number + " is left empty");
   }
-  const std::string output_path = work_directory + "allsensors.csv";
-  LineWriter output;
-  TORNQUIL_RETURN_IF_ENDED(CreateOutputFile(context, output_path, output));
+  std::array<MergeOutput, 1> outputs{
+      MergeOutput{IntermediatePath(work_directory, kAllSensorsFile), {}, {}}};
+  TORNQUIL_RETURN_IF_FAILED(CreateOutputFile(tools, outputs[0]));
+  std::string& line = outputs[0].line;
 
-  std::string line;
-  for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
-    std::string_view main_line = main.reader.ReadLine();
-    RecordTime time{TextBefore(main_line, separator)};
-    line.assign(time.key);
-
-    for (int n = 0; n < kChannelCount; ++n) {
-      ChannelFile& channel = channels[n];
-      line += separator;
-      if (!channel.reader.is_open()) {
-        if (record == 0) {
-          AppendAbsentChannelNames(line, separator, n);
-        } else {
-          AppendEmptyFields(line, separator, kChannelFields);
+  TORNQUIL_RETURN_IF_FAILED(WriteLinePerMainRecord(
+      tools, main, outputs, [&](long record, std::string_view main_line) -> Failure {
+        RecordTime time{TextBefore(main_line, separator)};
+        line.assign(time.key);
+        for (int n = 0; n < kChannelCount; ++n) {
+          ChannelFile& channel = channels[n];
+          line += separator;
+          if (!channel.reader.is_open()) {
+            if (record == 0) {
+              AppendAbsentChannelNames(line, separator, n);
+            } else {
+              AppendEmptyFields(line, separator, kChannelFields);
+            }
+          } else if (JoinChannel(tools, channel, time, kChannelFields)) {
+            line.append(channel.values);
+          } else {
+            AppendEmptyFields(line, separator, kChannelFields);
+          }
+          TORNQUIL_RETURN_IF_FAILED(CheckRead(channel));
         }
-      } else if (JoinChannel(context, channel, time, kChannelFields)) {
-        line.append(channel.values);
-      } else {
-        AppendEmptyFields(line, separator, kChannelFields);
-      }
-      TORNQUIL_RETURN_IF_ENDED(CheckRead(context, channel.reader, channel.path));
-    }
 
-    line += separator;
-    bool sensor1_joined = false;
-    if (sensor1.reader.is_open()) {
-      sensor1_joined = JoinChannel(context, sensor1, time, kAnySeparatorCount);
-      TORNQUIL_RETURN_IF_ENDED(CheckRead(context, sensor1.reader, sensor1.path));
-      // The header line of Sensor1.csv can end in a stray semicolon, whatever
-      // the run's separator; it would add a field to the combined header.
-      if (record == 0 && !sensor1.values.empty() && sensor1.values.back() == ';') {
-        sensor1.values.pop_back();
-      }
-    }
-    if (sensor1_joined) {
-      line.append(sensor1.values);
-    } else {
-      AppendEmptyFields(line, separator, kSensor1Fields);
-    }
+        line += separator;
+        bool sensor1_joined = false;
+        if (sensor1.reader.is_open()) {
+          sensor1_joined = JoinChannel(tools, sensor1, time, kAnySeparatorCount);
+          TORNQUIL_RETURN_IF_FAILED(CheckRead(sensor1));
+          // The header line of Sensor1.csv can end in a stray semicolon,
+          // whatever the run's separator; it would add a field to the
+          // combined header.
+          if (record == 0 && !sensor1.values.empty() && sensor1.values.back() == ';') {
+            sensor1.values.pop_back();
+          }
+        }
+        if (sensor1_joined) {
+          line.append(sensor1.values);
+        } else {
+          AppendEmptyFields(line, separator, kSensor1Fields);
+        }
 
-    line += separator;
-    line.append(TextAfter(main_line, separator));
-    if (context.options.empty) EmptyDashFields(line, separator);
-    TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
-    if (int error = WriteTextLine(output, line)) return IoFailure(context, output_path, error);
-    if (context.progress != nullptr) context.progress->LineDone();
-  }
-  TORNQUIL_RETURN_IF_ENDED(CheckRead(context, main.reader, main.path));
+        line += separator;
+        line.append(TextAfter(main_line, separator));
+        if (tools.options.empty) EmptyDashFields(line, separator);
+        return {};
+      }));
 
-  TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, main));
-  TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, sensor1));
-  for (ChannelFile& channel : channels) {
-    TORNQUIL_RETURN_IF_ENDED(CloseChannelFile(context, channel));
-  }
-  if (int error = output.Close()) return IoFailure(context, output_path, error);
-  return Status::Continue();
+  std::array<ChannelFile*, kChannelCount + 2> inputs{&main, &sensor1};
+  for (int n = 0; n < kChannelCount; ++n) inputs[n + 2] = &channels[n];
+  return CloseMergeFiles(tools, inputs, outputs);
 }
 
 }  // namespace tornquil

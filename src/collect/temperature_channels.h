@@ -4,11 +4,12 @@
 
 #include <string>
 
-#include "run/run_context.h"
+#include "base/failure.h"
+#include "collect/collect_tools.h"
 
 namespace tornquil {
 
 // `work_directory` is empty or ends in a path delimiter.
-Status MergeTemperatureChannels(RunContext& context, const std::string& work_directory);
+Failure MergeTemperatureChannels(const CollectTools& tools, const std::string& work_directory);
 
 }  // namespace tornquil

@@ -4,10 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "run/run_context.h"
+#include "base/console_sink.h"
+#include "base/failure.h"
+#include "base/progress.h"
+#include "base/run_options.h"
+#include "platform/platform.h"
+#include "text/field_split.h"
+#include "text/line_reader.h"
+#include "text/line_writer.h"
+#include "text/text_settings.h"
+#include "wswin/wswin_record.h"
 
 namespace tornquil {
 
@@ -30,9 +40,52 @@ struct ExtraRecord {
 // and 81 names, with the degree sign as byte F8 and the a umlaut as byte E4.
 const std::string& BuiltinHeaderTail();
 
-// Runs the pass over context.files.main_reader (open, at its first line) and
-// context.files.extra_reader (open past its header, or not open). Creates the
-// output CSV (and with -wswin the WSWin file) at the first line.
-Status MergePass(RunContext& context, MergeTotals* totals);
+// What the run hands the pass: the files it reads, the paths it writes, and
+// how.
+struct MergeInputs {
+  Platform& platform;
+  ConsoleSink& console;
+  Progress& progress;
+  const RunOptions& options;
+  const TextSettings& text;
+  LineReader& main_reader;  // default.csv, open at its first line
+  std::string main_path;
+  LineReader& extra_reader;  // allsensors.csv, open past its header, or not open
+  std::string extra_path;
+  std::string output_path;  // the combined CSV
+  std::string wswin_path;   // the WSWin import file, written with -wswin
+};
+
+// The pass from its first line to its last: the files it writes, which the
+// caller closes, and everything it keeps from record to record, reused so
+// that memory stays the same whatever the number of records.
+struct MergePass {
+  LineWriter output_csv;
+  WswinFile wswin_file;
+  MergeTotals totals;
+
+  std::string main_header;
+  bool hold = false;
+  ExtraRecord pending;
+  std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
+  std::string combined;
+  std::string stripped;
+  WswinRecordState wswin;
+};
+
+// Reads the header line of default.csv. Without one (an empty file)
+// `*has_header` is false and nothing is created. Otherwise the output CSV is
+// created; with -wswin a WSWin path that names the same file is refused
+// first, leaving the output CSV untouched.
+Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass, bool* has_header);
+
+// Completes the combined header with the extra-sensor columns `tail` (from
+// its first separator on; empty: the built-in names), creates the WSWin file
+// with -wswin and writes the header line.
+Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string tail);
+
+// Joins every further record of default.csv with the extra-sensor record of
+// its time and writes it.
+Failure MergeRecords(const MergeInputs& inputs, MergePass& pass);
 
 }  // namespace tornquil

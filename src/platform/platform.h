@@ -12,23 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "text/date_time.h"
+#include "base/date_time.h"
+#include "base/file.h"
 
 namespace tornquil {
-
-// An open file or stream. Every call reports failure as the platform's error
-// number (errno on POSIX, GetLastError() on Windows): 0 means success, and a
-// failure is never reported as 0.
-class File {
- public:
-  virtual ~File() = default;
-  // Reads up to `capacity` bytes; `*got` is 0 at the end of the file.
-  virtual int Read(char* buffer, std::size_t capacity, std::size_t* got) = 0;
-  // Writes all of `data` straight to the file (no buffering in between), so
-  // that what was written is in the file when the call returns.
-  virtual int Write(std::string_view data) = 0;
-  virtual int Close() = 0;
-};
 
 // The regional settings that number and time texts depend on. The defaults are
 // the ones used where the platform has no regional settings (all of POSIX).

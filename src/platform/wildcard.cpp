@@ -1,14 +1,8 @@
 #include "platform/wildcard.h"
 
+#include "base/ascii.h"
+
 namespace tornquil {
-namespace {
-
-char FoldCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
 bool MatchesWildcard(std::string_view name, std::string_view pattern) {
   // Greedy matching with one backtrack point: the position after the last '*'
   // and the name position it is currently allowed to swallow up to.
@@ -19,7 +13,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
       star = ++p;
       star_n = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+               (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

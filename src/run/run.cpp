@@ -1,16 +1,19 @@
 #include "run/run.h"
 
 #include <memory>
+#include <optional>
 
 #include "collect/collect_export_files.h"
+#include "collect/export_file_types.h"
 #include "collect/file_list.h"
+#include "collect/intermediate_files.h"
 #include "collect/soil_channels.h"
 #include "collect/temperature_channels.h"
 #include "merge/merge_pass.h"
 #include "run/console_hold.h"
-#include "run/export_file_types.h"
-#include "run/progress.h"
+#include "run/progress_line.h"
 #include "run/run_context.h"
+#include "run/run_options.h"
 #include "run/start_checks.h"
 #include "run/usage.h"
 
@@ -40,10 +43,18 @@ TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& 
   return settings;
 }
 
-Status Collect(RunContext& context, const ExportFileType& type, bool* target_written) {
-  return CollectExportFiles(context, context.paths.input_directory + std::string(type.pattern),
-                            context.paths.output_directory + std::string(type.target),
-                            target_written);
+// Collects one export file type into its intermediate file; the first
+// collection whose lines hold a readable date names the WSWin file.
+Status Collect(RunContext& context, const ExportFileType& type, bool* target_written,
+               std::optional<DateTime>* first_date) {
+  CollectionResult result;
+  const std::string target = IntermediatePath(context.paths.output_directory, type.target);
+  const std::string pattern = context.paths.input_directory + std::string(type.pattern);
+  TORNQUIL_END_RUN_IF_FAILED(context,
+                             CollectExportFiles(CollectToolsOf(context), pattern, target, &result));
+  if (target_written != nullptr) *target_written = result.target_written;
+  if (!*first_date) *first_date = result.first_date;
+  return Status::Continue();
 }
 
 // A search that fails counts as finding files: the collections that follow
@@ -61,94 +72,111 @@ bool HasOlderExportFiles(RunContext& context) {
 
 // Every export file type into its intermediate file. Older exports, which
 // have no all-sensors files, get allsensors.csv rebuilt from their
-// per-channel files.
-Status CollectAll(RunContext& context) {
+// per-channel files. `*first_date` is the date that names the WSWin file.
+Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   const std::string& work = context.paths.output_directory;
-  TORNQUIL_RETURN_IF_ENDED(Collect(context, kMainRecords, nullptr));
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, kMainRecords, nullptr, first_date));
   // Without main records there is nothing to merge, and the steps of older
   // exports would only leave empty files behind to spoil the next run.
-  const std::string default_csv = work + "default.csv";
+  const std::string default_csv = IntermediatePath(work, kMainRecordsFile);
   if (!context.platform.FileExists(default_csv)) return CannotOpen(context, default_csv, 2);
 
   bool written = false;
-  TORNQUIL_RETURN_IF_ENDED(Collect(context, kAllSensors, &written));
+  TORNQUIL_RETURN_IF_ENDED(Collect(context, kAllSensors, &written, first_date));
   // An allsensors.csv that this run did not collect is left from an earlier
   // run, for an older export one that was rebuilt then. When older exports
   // are at hand (a month added since), it is rebuilt again: kept, it would
   // leave every new record without its channel values.
-  if (context.platform.FileExists(work + "allsensors.csv") &&
+  if (context.platform.FileExists(IntermediatePath(work, kAllSensorsFile)) &&
       (written || !HasOlderExportFiles(context))) {
     return Status::Continue();
   }
 
   bool sensor_written = false;
   for (const ExportFileType& type : kOlderExportTypes) {
-    TORNQUIL_RETURN_IF_ENDED(Collect(context, type, &written));
+    TORNQUIL_RETURN_IF_ENDED(Collect(context, type, &written, first_date));
     if (type.target == kSensors.target) sensor_written = written;
   }
-  if (context.progress != nullptr) context.progress->BeginPhase("rebuild allsensors.csv", 0, -1);
+  context.progress.BeginPhase("rebuild allsensors.csv", 0, -1);
+  const CollectTools tools = CollectToolsOf(context);
   // A Sensor.csv that this run did not collect was built by an earlier run
   // from the records it had; it is built again from this run's.
-  if (!sensor_written) TORNQUIL_RETURN_IF_ENDED(MergeSoilChannels(context, work));
-  return MergeTemperatureChannels(context, work);
+  if (!sensor_written) {
+    if (Failure failure = MergeSoilChannels(tools, work)) return EndRebuild(context, failure);
+  }
+  if (Failure failure = MergeTemperatureChannels(tools, work)) {
+    return EndRebuild(context, failure);
+  }
+  return Status::Continue();
 }
 
-// Closes a file of the merge pass; a failing close is an I/O failure like
+// Closes a file the run is done with; a failing close is an I/O failure like
 // any other, since the file may not hold what was written.
-template <typename FileOfPass>
-Status CloseMergeFile(RunContext& context, FileOfPass& file, const std::string& path) {
+template <typename OpenFile>
+Status CloseFile(RunContext& context, OpenFile& file, const std::string& path) {
   if (int error = file.Close()) return IoFailure(context, path, error);
   return Status::Continue();
 }
 
-Status MergeAndReport(RunContext& context) {
+Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   const RunPaths& paths = context.paths;
-  MergeFiles& files = context.files;
-  std::string default_csv = paths.output_directory + "default.csv";
+  const std::string default_csv = IntermediatePath(paths.output_directory, kMainRecordsFile);
   std::unique_ptr<File> file;
   if (context.platform.OpenForReading(default_csv, &file) != 0) {
     return CannotOpen(context, default_csv, 2);
   }
-  NoteIntermediateRead(context, default_csv);
-  if (context.progress != nullptr) file = context.progress->CountBytes(std::move(file));
-  files.main_reader = LineReader(std::move(file));
+  NoteIntermediateRead(context.notes, context.console, default_csv);
+  LineReader main_reader(context.progress.CountBytes(std::move(file)));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "merging all files"));
-  if (context.progress != nullptr) {
-    context.progress->BeginPhase("merge", 0, context.platform.FileSizeBytes(default_csv));
-  }
+  context.progress.BeginPhase("merge", 0, context.platform.FileSizeBytes(default_csv));
 
-  std::string allsensors_csv = paths.output_directory + "allsensors.csv";
+  const std::string allsensors_csv = IntermediatePath(paths.output_directory, kAllSensorsFile);
+  LineReader extra_reader;
   if (int error = context.platform.OpenForReading(allsensors_csv, &file)) {
-    NoteCannotOpen(context, allsensors_csv, error,
+    NoteCannotOpen(context.platform, context.console, allsensors_csv, error,
                    "the records are written without extra-sensor values");
   } else {
-    NoteIntermediateRead(context, allsensors_csv);
-    files.extra_reader = LineReader(std::move(file));
-    files.extra_reader.ReadLine();  // its header: the combined header comes from elsewhere
-    if (int error = files.extra_reader.error()) return IoFailure(context, allsensors_csv, error);
+    NoteIntermediateRead(context.notes, context.console, allsensors_csv);
+    extra_reader = LineReader(std::move(file));
+    extra_reader.ReadLine();  // its header: the combined header comes from elsewhere
+    if (int error = extra_reader.error()) return IoFailure(context, allsensors_csv, error);
   }
 
-  MergeTotals totals;
-  TORNQUIL_RETURN_IF_ENDED(MergePass(context, &totals));
-  std::string output_csv = paths.output_directory + paths.output_file_name;
-  if (totals.linesRead == 0) {
+  const std::string output_csv = paths.output_directory + paths.output_file_name;
+  const std::string wswin_path = paths.output_directory + wswin_file_name;
+  const MergeInputs inputs{context.platform, context.console, context.progress, context.options,
+                           context.text,     main_reader,     default_csv,      extra_reader,
+                           allsensors_csv,   output_csv,      wswin_path};
+  MergePass pass;
+  bool has_header = false;
+  TORNQUIL_END_RUN_IF_FAILED(context, BeginMergePass(inputs, pass, &has_header));
+  if (!has_header) {
     // Without a single line there is no header to build the output from: the
     // run says so instead of reporting a file it never wrote.
     TORNQUIL_RETURN_IF_ENDED(
         Say(context, "No line in file " + default_csv + " - nothing written!\a"));
-    return CloseFilesAndExit(context, 2);
+    return Status::Exit(2);
   }
+  // The extra-sensor columns of the combined header: those of the collected
+  // all-sensors file, written with the run's separator.
+  std::string tail;
+  TORNQUIL_END_RUN_IF_FAILED(
+      context, ProbeHeaderTail(context.platform, allsensors_csv, context.options.separator, &tail));
+  TORNQUIL_END_RUN_IF_FAILED(context, WriteMergeHeader(inputs, pass, std::move(tail)));
+  TORNQUIL_END_RUN_IF_FAILED(context, MergeRecords(inputs, pass));
 
-  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, files.main_reader, default_csv));
-  TORNQUIL_RETURN_IF_ENDED(NoteBytesAfterEndMark(context, files.extra_reader, allsensors_csv));
-  TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.main_reader, default_csv));
-  TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.output_csv, output_csv));
-  std::string wswin_path = paths.output_directory + context.wswin_file_name;
+  TORNQUIL_END_RUN_IF_FAILED(
+      context, NoteBytesAfterEndMark(context.notes, context.console, main_reader, default_csv));
+  TORNQUIL_END_RUN_IF_FAILED(
+      context, NoteBytesAfterEndMark(context.notes, context.console, extra_reader, allsensors_csv));
+  TORNQUIL_RETURN_IF_ENDED(CloseFile(context, main_reader, default_csv));
+  TORNQUIL_RETURN_IF_ENDED(CloseFile(context, pass.output_csv, output_csv));
   if (context.options.wswin) {
-    TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.wswin_file, wswin_path));
+    TORNQUIL_RETURN_IF_ENDED(CloseFile(context, pass.wswin_file.writer, wswin_path));
   }
-  TORNQUIL_RETURN_IF_ENDED(CloseMergeFile(context, files.extra_reader, allsensors_csv));
+  TORNQUIL_RETURN_IF_ENDED(CloseFile(context, extra_reader, allsensors_csv));
 
+  const MergeTotals& totals = pass.totals;
   TORNQUIL_RETURN_IF_ENDED(
       Say(context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
                        std::to_string(totals.headerFieldCount) + " fields to " + output_csv +
@@ -194,23 +222,22 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
                                             " and merge them to " + paths.output_directory));
   TORNQUIL_RETURN_IF_ENDED(Say(context, OptionSummaryLine(context.options)));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "copy all files together"));
-  TORNQUIL_RETURN_IF_ENDED(CollectAll(context));
-  return MergeAndReport(context);
+  std::optional<DateTime> first_date;
+  TORNQUIL_RETURN_IF_ENDED(CollectAll(context, &first_date));
+  return MergeAndReport(context, WswinFileName(first_date, context.start_time, context.text));
 }
 
 // The whole run; every file it opened is closed when it returns.
 int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File& console,
                      File* notices) {
   // Declared before the context: the files it counts the bytes of close first.
-  std::unique_ptr<Progress> progress;
+  std::unique_ptr<ProgressLine> progress;
   if (std::unique_ptr<File> output = platform.MakeProgressOutput()) {
-    progress = std::make_unique<Progress>(std::move(output), platform);
+    progress = std::make_unique<ProgressLine>(std::move(output), platform);
   }
-  RunContext context(platform, console);
-  context.progress = progress.get();
-  context.notices = notices;
+  RunContext context(platform, console, notices, progress.get());
   Status status = Run(context, args);
-  if (progress != nullptr) progress->Clear();
+  context.progress.Clear();
   return status.ok() ? 0 : status.exit_code();
 }
 

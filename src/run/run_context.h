@@ -1,92 +1,74 @@
-// Everything a run shares between its steps: the platform, the console, the
-// switches, the paths and the four files of the merge pass. One RunContext is
-// one run, so a test can drive a whole run and read back its console.
+// Everything one run keeps from its start to its end: the platform, the
+// console, the switches, the paths, the lock on the output directory and what
+// has been said about which file. The stages never see it: the run hands each
+// of them what it needs and turns what they return into console lines and
+// exit codes (the functions below), so that this policy lives here alone.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "base/console_sink.h"
+#include "base/date_time.h"
+#include "base/failure.h"
+#include "base/progress.h"
+#include "base/run_options.h"
+#include "collect/collect_tools.h"
+#include "collect/file_notes.h"
 #include "platform/platform.h"
-#include "run/run_options.h"
 #include "run/run_paths.h"
 #include "run/status.h"
-#include "text/date_time.h"
-#include "text/line_reader.h"
-#include "text/line_writer.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
 
-class Progress;
+// The console lines onto the console file and the notices onto standard
+// error, with the progress line cleared before either, since it shares the
+// terminal with them.
+class RunConsole final : public ConsoleSink {
+ public:
+  RunConsole(File& console, File* notices, Progress& progress)
+      : console_(console), notices_(notices), progress_(progress) {}
+  int Say(std::string_view line) override;
+  void Warn(std::string_view text) override;
 
-// The files of the merge pass. They stay open from their opening to the end
-// of the run, so that a fatal error anywhere can close them.
-struct MergeFiles {
-  LineReader main_reader;   // default.csv
-  LineWriter output_csv;    // the combined CSV
-  LineWriter wswin_file;    // the WSWin import file
-  LineReader extra_reader;  // allsensors.csv
+ private:
+  File& console_;
+  File* notices_;  // null: notices are dropped
+  Progress& progress_;
 };
 
 struct RunContext {
-  RunContext(Platform& platform, File& console) : platform(platform), console(console) {}
+  // `notices` is standard error (null: notices are dropped); `progress` the
+  // progress line (null: none).
+  RunContext(Platform& platform, File& console, File* notices = nullptr,
+             Progress* progress = nullptr)
+      : platform(platform),
+        progress(progress != nullptr ? *progress : no_progress),
+        console(console, notices, this->progress) {}
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
 
   Platform& platform;
-  File& console;
-  // The output directory's lock, held for the whole run. Declared before the
-  // files so that it is released after them.
+  NoProgress no_progress;
+  Progress& progress;
+  RunConsole console;
+  // The output directory's lock, held for the whole run.
   std::unique_ptr<File> lock;
   RunOptions options;
   TextSettings text;
   RunPaths paths;
   DateTime start_time;
-  std::string wswin_file_name;  // set from the first record's month, or when the file is created
-  MergeFiles files;
-  Progress* progress = nullptr;  // the progress line; null when standard error is no terminal
-  File* notices = nullptr;       // standard error, for what the console must not carry
-  // Paths of the intermediate files whose origin is settled: written by this
-  // run, or already named in a notice as left by an earlier one.
-  std::vector<std::string> settled_intermediates;
-  // Paths already named in a notice of bytes after an end-of-file mark: a
-  // left-over default.csv is read twice, and said once.
-  std::vector<std::string> end_marks_noted;
+  FileNotes notes;
 };
+
+// What the collect stages are handed.
+CollectTools CollectToolsOf(RunContext& context);
 
 // Writes one console line (CR LF added). A console that cannot be written to
 // ends the run with the error number.
 Status Say(RunContext& context, std::string_view line);
-
-// Writes "warning: " + text as one line to the notices (standard error), for
-// what the run passes over and the console report has no line for. A notice
-// that cannot be written is dropped: it never changes how the run ends.
-void Warn(RunContext& context, std::string_view text);
-
-// An intermediate file that this run has created: it takes part as this
-// run's own.
-void NoteIntermediateWritten(RunContext& context, const std::string& path);
-
-// An intermediate file about to take part (it opened for reading): unless
-// this run wrote it, it was left by an earlier run, and a notice says so
-// (once per file).
-void NoteIntermediateRead(RunContext& context, const std::string& path);
-
-// A file the run reads, and goes on without, exists but cannot be opened: a
-// notice names it, the reason and what the run does without it. A file that
-// is not there at all is no news and gets none.
-void NoteCannotOpen(RunContext& context, std::string_view path, int error,
-                    std::string_view consequence);
-
-// After reading `reader` (opened on `path`): when it stopped at an
-// end-of-file mark (Ctrl-Z) with bytes behind it, reads on to count them and
-// gives a notice of the file, the mark's line and that count. Counting is a
-// read like any other: its failure ends the run with the error number.
-Status NoteBytesAfterEndMark(RunContext& context, LineReader& reader, std::string_view path);
-
-// Closes the merge-pass files that are open (failures of the close itself are
-// ignored) and ends the run with `exit_code`.
-Status CloseFilesAndExit(RunContext& context, int exit_code);
 
 // "Cannot open file " / "Cannot write file " + path + "!" + BEL, then the end
 // of the run with `exit_code`.
@@ -100,5 +82,24 @@ Status CannotOpenDirectory(RunContext& context, std::string_view directory);
 // An unexpected failure to read, write or close `path`: one console line that
 // names the file and the reason, then the end of the run with the error number.
 Status IoFailure(RunContext& context, std::string_view path, int error);
+
+// The end of the run that a stage's failure means: a directory that cannot be
+// searched or an input that cannot be opened ends it with 2, an output that
+// cannot be created (or would overwrite another) with 5, with the fatal line
+// of each; any other read, write or close failure with its I/O error line and
+// its error number; a console that fails silently with its error number.
+Status EndRun(RunContext& context, const Failure& failure);
+
+// Returns from the calling function with the end of the run that the
+// failure of `expr` means, if it failed.
+#define TORNQUIL_END_RUN_IF_FAILED(context, expr)                                            \
+  do {                                                                                       \
+    if (::tornquil::Failure failure_ = (expr)) return ::tornquil::EndRun(context, failure_); \
+  } while (false)
+
+// The same for the rebuild of allsensors.csv from older exports, which writes
+// files that no start check looked at: one it cannot create is an I/O
+// failure like one it cannot write, named with its reason.
+Status EndRebuild(RunContext& context, const Failure& failure);
 
 }  // namespace tornquil

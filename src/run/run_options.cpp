@@ -1,12 +1,12 @@
 #include "run/run_options.h"
 
+#include "base/ascii.h"
+
 namespace tornquil {
 namespace {
 
 std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = ToUpperAscii(c);
   return text;
 }
 

@@ -1,22 +1,13 @@
-// The command-line switches, set once at the start of a run.
+// Reading the command line: what it asks for and its switches.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "base/run_options.h"
 #include "platform/platform.h"
 
 namespace tornquil {
-
-struct RunOptions {
-  bool wswin = false;
-  bool csv = false;
-  bool debug = false;
-  bool ansi = false;
-  bool ascii = false;  // never on together with ansi
-  bool empty = false;
-  char separator = ',';  // ';' with csv
-};
 
 // What a command line asks for. Help and the version are asked for by a lone
 // argument only: next to other arguments "--help" and the rest mean what any

@@ -1,5 +1,7 @@
 #include "run/run_paths.h"
 
+#include "wswin/import_file.h"
+
 namespace tornquil {
 namespace {
 
@@ -47,6 +49,12 @@ std::string StartTimeStem(const DateTime& time) {
   AppendTwoDigits(stem, time.minute);
   AppendTwoDigits(stem, time.second);
   return stem;
+}
+
+std::string WswinFileName(const std::optional<DateTime>& first_date, const DateTime& start_time,
+                          const TextSettings& settings) {
+  if (first_date) return ExpFileName(*first_date, settings);
+  return StartTimeStem(start_time) + "-WSWinImport.csv";
 }
 
 }  // namespace tornquil

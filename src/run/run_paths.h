@@ -1,11 +1,13 @@
 // The input directory, output directory and output file name of a run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "platform/platform.h"
-#include "text/date_time.h"
+#include "text/text_settings.h"
 
 namespace tornquil {
 
@@ -27,5 +29,10 @@ RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& sty
 // "yyMMDD" then "hhnnss" of `time`, two digits each: the stem of the default
 // output file name and of the fallback WSWin file name.
 std::string StartTimeStem(const DateTime& time);
+
+// The WSWin file's name: after the month of `first_date` (the first collected
+// record whose date reads), or without one after the start of the run.
+std::string WswinFileName(const std::optional<DateTime>& first_date, const DateTime& start_time,
+                          const TextSettings& settings);
 
 }  // namespace tornquil

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "collect/export_file_types.h"
 #include "collect/file_list.h"
 #include "platform/wildcard.h"
-#include "run/export_file_types.h"
 
 namespace tornquil {
 namespace {
@@ -69,9 +69,9 @@ Status LockOutputDirectory(RunContext& context) {
     case LockResult::kFailed:
       break;
   }
-  Warn(context, "cannot lock " + path + ": " + context.platform.DescribeError(error) + " (error " +
-                    std::to_string(error) +
-                    "); another run into the same directory at the same time is not stopped");
+  context.console.Warn("cannot lock " + path + ": " + context.platform.DescribeError(error) +
+                       " (error " + std::to_string(error) +
+                       "); another run into the same directory at the same time is not stopped");
   return Status::Continue();
 }
 

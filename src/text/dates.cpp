@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "base/ascii.h"
+
 namespace tornquil {
 namespace {
 
@@ -9,22 +11,6 @@ namespace {
 constexpr std::size_t kMaxWrittenText = 255;
 // Larger date numbers are not numbers of a date at all.
 constexpr unsigned kLargestDateNumber = 65535;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-char ToUpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToUpperAscii(a[i]) != ToUpperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsLeapYear(int year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -60,10 +46,10 @@ FieldOrder OrderOf(std::string_view pattern) {
 enum class Designator { kNone, kMorning, kAfternoon };
 
 Designator DesignatorOf(std::string_view word, const TextSettings& settings) {
-  if (EqualsIgnoringCase(word, settings.morning_designator)) return Designator::kMorning;
-  if (EqualsIgnoringCase(word, settings.afternoon_designator)) return Designator::kAfternoon;
-  if (EqualsIgnoringCase(word, "AM")) return Designator::kMorning;
-  if (EqualsIgnoringCase(word, "PM")) return Designator::kAfternoon;
+  if (EqualsIgnoringAsciiCase(word, settings.morning_designator)) return Designator::kMorning;
+  if (EqualsIgnoringAsciiCase(word, settings.afternoon_designator)) return Designator::kAfternoon;
+  if (EqualsIgnoringAsciiCase(word, "AM")) return Designator::kMorning;
+  if (EqualsIgnoringAsciiCase(word, "PM")) return Designator::kAfternoon;
   return Designator::kNone;
 }
 
@@ -169,7 +155,7 @@ std::optional<DateTime> ReadDate(std::string_view text, std::string_view order_p
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     bool closes_number = false;
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       if (value <= kLargestDateNumber) value = value * 10 + static_cast<unsigned>(c - '0');
       ++digits;
       closes_number = i + 1 == text.size();
@@ -229,17 +215,17 @@ std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& sett
 
   int numbers[4] = {0, 0, 0, 0};  // hour, minute, second, millisecond
   int count = 0;
-  bool number_expected = IsDigit(text[i]);
+  bool number_expected = IsAsciiDigit(text[i]);
   bool decimal_seen = false;
   Designator designator = Designator::kNone;
   while (i < text.size()) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       if (!number_expected || count == 4) return std::nullopt;
       const std::size_t max_digits = count == 3 ? 3 : 2;
       std::size_t significant = 0;
       int value = 0;
-      for (; i < text.size() && IsDigit(text[i]); ++i) {
+      for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
         if (value != 0 || text[i] != '0') {
           if (++significant > max_digits) return std::nullopt;
         }
@@ -268,7 +254,7 @@ std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& sett
 
     if (designator != Designator::kNone || number_expected) return std::nullopt;
     const std::size_t start = i;
-    while (i < text.size() && !IsDigit(text[i]) && !is_time_separator(text[i]) &&
+    while (i < text.size() && !IsAsciiDigit(text[i]) && !is_time_separator(text[i]) &&
            text[i] != decimal_separator) {
       ++i;
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/date_time.h"
+#include "base/date_time.h"
 #include "text/text_settings.h"
 
 namespace tornquil {

@@ -5,24 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/ascii.h"
 #include "text/decimal_to_extended.h"
 
 namespace tornquil {
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
 
 NumberText Failure(std::size_t index) {
   return NumberText{false, 0, index + 1};
@@ -45,13 +32,13 @@ NumberText ReadNumber(std::string_view text) {
   if (i == text.size()) return Failure(i);
 
   char first = text[i];
-  if (first != '.' && first != 'E' && first != 'e' && !IsDigit(first)) {
+  if (first != '.' && first != 'E' && first != 'e' && !IsAsciiDigit(first)) {
     std::string_view rest = text.substr(i);
-    if (EqualsIgnoringCase(rest, "inf")) {
+    if (EqualsIgnoringAsciiCase(rest, "inf")) {
       long double infinity = std::numeric_limits<long double>::infinity();
       return Success(negative ? -infinity : infinity);
     }
-    if (EqualsIgnoringCase(rest, "nan")) {
+    if (EqualsIgnoringAsciiCase(rest, "nan")) {
       return Success(std::numeric_limits<long double>::quiet_NaN());
     }
     return Failure(i);
@@ -60,12 +47,12 @@ NumberText ReadNumber(std::string_view text) {
   // The mantissa's digits are handed over as they stand (integer digits, then
   // fraction digits); the conversion skips leading zeros itself.
   std::size_t integer_begin = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
+  while (i < text.size() && IsAsciiDigit(text[i])) ++i;
   std::string_view integer_digits = text.substr(integer_begin, i - integer_begin);
   std::string_view fraction_digits;
   if (i < text.size() && text[i] == '.') {
     std::size_t fraction_begin = ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
+    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
     fraction_digits = text.substr(fraction_begin, i - fraction_begin);
   }
 
@@ -81,7 +68,7 @@ NumberText ReadNumber(std::string_view text) {
     // Saturates far beyond any exponent that still matters, so that an
     // exponent of thousands of digits neither overflows nor takes long.
     constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && IsAsciiDigit(text[i])) {
       if (exponent < kExponentLimit) exponent = exponent * 10 + (text[i] - '0');
       ++i;
     }
@@ -114,7 +101,7 @@ Digits SignificantDigits(Float magnitude, int significant) {
   const char* p = buffer;
   const char* end = result.ptr;
   for (; p < end && *p != 'e'; ++p) {
-    if (IsDigit(*p)) digits.digit[digits.count++] = *p;
+    if (IsAsciiDigit(*p)) digits.digit[digits.count++] = *p;
   }
   int exponent = 0;
   std::from_chars(p + (*(p + 1) == '+' ? 2 : 1), end, exponent);

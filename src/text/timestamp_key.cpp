@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "base/ascii.h"
 #include "text/dates.h"
 
 namespace tornquil {
@@ -11,15 +12,11 @@ namespace {
 constexpr std::size_t kCountedLength = 255;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Takes one to `max_digits` digits at `position`.
 bool TakeNumber(std::string_view text, std::size_t& position, std::size_t max_digits, int& value) {
   std::size_t digits = 0;
   value = 0;
-  while (position < text.size() && digits < max_digits && IsDigit(text[position])) {
+  while (position < text.size() && digits < max_digits && IsAsciiDigit(text[position])) {
     value = value * 10 + (text[position] - '0');
     ++position;
     ++digits;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "base/ascii.h"
 #include "text/field_split.h"
 
 namespace tornquil {
@@ -66,10 +67,10 @@ class Key {
     for (char c : text) {
       if (size_ == bytes_.size()) break;
       const unsigned char byte = static_cast<unsigned char>(c);
-      if (byte >= 'A' && byte <= 'Z') {
-        bytes_[size_++] = static_cast<char>(byte - 'A' + 'a');
-      } else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte >= 0x80 ||
-                 byte < 0x20 || byte == 0x7F) {
+      if (IsAsciiUpper(c)) {
+        bytes_[size_++] = ToLowerAscii(c);
+      } else if (IsAsciiLower(c) || IsAsciiDigit(c) || byte >= 0x80 || byte < 0x20 ||
+                 byte == 0x7F) {
         bytes_[size_++] = c;
       }
     }

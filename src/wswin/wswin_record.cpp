@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "text/line_writer.h"
-
 namespace tornquil {
 namespace {
 
 // Once per field count: the user learns that WSWin values were taken by
 // column name, and how many of them were found.
-void NoticeColumnsByName(RunContext& context, int field_count, const WswinColumns& columns) {
+void NoticeColumnsByName(ConsoleSink& console, int field_count, const WswinColumns& columns) {
   std::string text = columns.layout != nullptr
                          ? "the column names contradict the WSWin layout for records of "
                          : "no WSWin layout for records of ";
   text += std::to_string(field_count) + " fields: WSWin values taken by column name, " +
           std::to_string(columns.values_found) + " of " + std::to_string(kWswinValueColumns) +
           " found";
-  Warn(context, text);
+  console.Warn(text);
 }
 
 }  // namespace
@@ -34,8 +32,10 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
   state.by_count->fill(CountColumns{});
 }
 
-Status WriteWswinRecord(RunContext& context, std::string_view record, WswinRecordState& state) {
-  const char separator = context.options.separator;
+Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
+                         const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
+                         WswinFile& file) {
+  const char separator = options.separator;
   state.field_count = SplitFields(record, separator, *state.fields);
   CountColumns& chosen = (*state.by_count)[state.field_count];
   if (!chosen.chosen) {
@@ -48,19 +48,18 @@ Status WriteWswinRecord(RunContext& context, std::string_view record, WswinRecor
        !HeaderDescribes(state.header_shape, record, separator))) {
     // No line for such a record: repeating the last record's line would put a
     // wrong time stamp's values into the file, and an empty line is no data.
-    return Say(context, "unknown format - fields: " + std::to_string(state.field_count) + " ");
+    return SayLine(console, "unknown format - fields: " + std::to_string(state.field_count) + " ");
   }
   if (columns.source == ColumnSource::kNames && !chosen.noticed) {
-    NoticeColumnsByName(context, state.field_count, columns);
+    NoticeColumnsByName(console, state.field_count, columns);
     chosen.noticed = true;
   }
-  BuildWswinLine(*state.fields, columns.fields, columns.units, context.options.empty, context.text,
-                 state.line);
-  if (int error = WriteTextLine(context.files.wswin_file, state.line)) {
-    return IoFailure(context, context.paths.output_directory + context.wswin_file_name, error);
+  BuildWswinLine(*state.fields, columns.fields, columns.units, options.empty, text, state.line);
+  if (int error = WriteTextLine(file.writer, state.line)) {
+    return Failure(Operation::kWrite, file.path, error);
   }
   ++state.lines_written;
-  return Status::Continue();
+  return {};
 }
 
 }  // namespace tornquil

@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_context.h"
+#include "base/console_sink.h"
+#include "base/failure.h"
+#include "base/run_options.h"
 #include "text/field_split.h"
+#include "text/line_writer.h"
+#include "text/text_settings.h"
 #include "wswin/wswin_columns.h"
 
 namespace tornquil {
@@ -41,11 +45,18 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
                     std::string_view combined_header_line, std::string_view main_header_line,
                     char separator);
 
-// Splits `record`, chooses its columns and writes its WSWin line to
-// context.files.wswin_file; prints "unknown format - fields: N " instead when
-// no columns fit (and then writes nothing). The first record of a field count
-// whose columns are taken by name adds a notice saying so. A write failure
-// ends the run.
-Status WriteWswinRecord(RunContext& context, std::string_view record, WswinRecordState& state);
+// The WSWin file of a merge pass, open for writing.
+struct WswinFile {
+  std::string path;
+  LineWriter writer;
+};
+
+// Splits `record`, chooses its columns and writes its WSWin line to `file`;
+// prints "unknown format - fields: N " instead when no columns fit (and then
+// writes nothing). The first record of a field count whose columns are taken
+// by name adds a notice saying so.
+Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
+                         const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
+                         WswinFile& file);
 
 }  // namespace tornquil

@@ -70,16 +70,17 @@ struct MergeResult {
 
 class ChannelMergeTest : public ::testing::Test {
  protected:
-  using Merge = Status (*)(RunContext&, const std::string&);
+  using Merge = Failure (*)(const CollectTools&, const std::string&);
 
+  // Runs `merge`; a failure ends it as the rebuild of a run ends.
   MergeResult Run(Merge merge, char separator = ',', bool empty = false) {
     RecordingFile console;
     RunContext context(platform, console);
     context.options.csv = separator == ';';
     context.options.separator = separator;
     context.options.empty = empty;
-    Status status = merge(context, dir.path());
-    return {status.ok() ? 0 : status.exit_code(), console.bytes()};
+    Failure failure = merge(CollectToolsOf(context), dir.path());
+    return {failure ? EndRebuild(context, failure).exit_code() : 0, console.bytes()};
   }
 
   // The console line of a read, write or create failure.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "collect/scripted_platform.h"
+#include "run/run_context.h"
 #include "run/run_options.h"
 #include "support/test_platform.h"
+#include "wswin/import_file.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -32,14 +34,20 @@ struct Harness {
   explicit Harness(std::vector<std::string> switches = {}) {
     switches.insert(switches.begin(), "indir");
     context.options = ParseSwitches(switches);
-    context.notices = &notices;
   }
 
   // Collects `name_pattern` of the input directory into `target_name` of the
-  // output directory; returns the exit code, or -1 when the run goes on.
+  // output directory; returns the exit code, or -1 when the run goes on. As
+  // the run does, the first collection that gives a date names the WSWin file.
   int Collect(const std::string& name_pattern, const std::string& target_name = "default.csv") {
-    Status status = CollectExportFiles(context, in.path() + name_pattern, out.path() + target_name);
-    return status.ok() ? -1 : status.exit_code();
+    CollectionResult result;
+    Failure failure = CollectExportFiles(CollectToolsOf(context), in.path() + name_pattern,
+                                         out.path() + target_name, &result);
+    if (failure) return EndRun(context, failure).exit_code();
+    if (wswin_file_name.empty() && result.first_date) {
+      wswin_file_name = ExpFileName(*result.first_date, context.text);
+    }
+    return -1;
   }
 
   std::string Report(int read, int written, int errors, int files,
@@ -54,7 +62,8 @@ struct Harness {
   ScriptedPlatform platform;
   RecordingFile console;
   RecordingFile notices;
-  RunContext context{platform, console};
+  RunContext context{platform, console, &notices};
+  std::string wswin_file_name;  // the WSWin file's name, once a collection gave its date
 };
 
 TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
@@ -74,7 +83,7 @@ TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
     EXPECT_EQ(h.notices.bytes(), CrLf({"warning: the header line of 202402a.csv differs from that "
                                        "of 202401A.CSV, which " +
                                        h.out.path() + "default.csv keeps for all its lines"}));
-    EXPECT_EQ(h.context.wswin_file_name, "EXP01_24.csv");
+    EXPECT_EQ(h.wswin_file_name, "EXP01_24.csv");
     EXPECT_EQ(h.in.Read("202401A.CSV"), january);  // inputs are only read
     EXPECT_EQ(h.in.Read("202402a.csv"), february);
   }
@@ -147,7 +156,7 @@ TEST(CollectExportFiles, DataLinesStripMarkersThenTakeTheSpreadsheetForm) {
     EXPECT_EQ(h.Collect("2??????.CSV"), -1);
     std::string header = h.context.options.csv ? "Time;a;b;c;d" : "Time,a,b,c,d";
     EXPECT_EQ(h.out.Read("default.csv"), CrLf({header, c.expected_line}));
-    EXPECT_EQ(h.context.wswin_file_name, "EXP06_24.csv");
+    EXPECT_EQ(h.wswin_file_name, "EXP06_24.csv");
   }
 }
 
@@ -313,12 +322,12 @@ TEST(CollectExportFiles, WswinFileNameComesFromTheFirstWrittenLineWhoseDateReads
   };
   for (const Case& c : cases) {
     Harness h;
-    h.context.wswin_file_name = c.preset;
+    h.wswin_file_name = c.preset;
     std::string bytes = CrLf({c.header});
     for (std::string_view line : c.lines) bytes += CrLf({line});
     h.in.Write("202406A.CSV", bytes);
     EXPECT_EQ(h.Collect("2??????.CSV"), -1) << c.what;
-    EXPECT_EQ(h.context.wswin_file_name, c.expected) << c.what;
+    EXPECT_EQ(h.wswin_file_name, c.expected) << c.what;
   }
 }
 
@@ -327,9 +336,9 @@ TEST(CollectExportFiles, WswinFileNameIsTriedAgainByTheNextCollection) {
   h.in.Write("202406A.CSV", CrLf({"Time,v", "15.06.2024 17:50,1"}));
   h.in.Write("202406Allsensors_A.CSV", CrLf({"Time,CH1", "2024-06-15 17:50,1"}));
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
-  EXPECT_EQ(h.context.wswin_file_name, "");
+  EXPECT_EQ(h.wswin_file_name, "");
   EXPECT_EQ(h.Collect("2?????Allsensors_?.CSV", "allsensors.csv"), -1);
-  EXPECT_EQ(h.context.wswin_file_name, "EXP06_24.csv");
+  EXPECT_EQ(h.wswin_file_name, "EXP06_24.csv");
   EXPECT_EQ(h.console.bytes(),
             CrLf({h.Report(2, 1, 0, 1), h.Report(2, 1, 0, 1, "allsensors.csv")}));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collect/scripted_platform.h"
+#include "support/stage_run.h"
 #include "support/test_platform.h"
 
 namespace tornquil {
@@ -145,13 +146,10 @@ struct ProbeResult {
   std::string console;
 };
 ProbeResult Probe(ScriptedPlatform& platform, const std::string& pattern, bool csv = false) {
-  RecordingFile console;
-  RunContext context(platform, console);
-  context.options.csv = csv;
-  context.options.separator = csv ? ';' : ',';
+  testing::StageRun run(platform);
   std::string tail = "left over";
-  Status status = ProbeHeaderTail(context, pattern, &tail);
-  return ProbeResult{status.ok(), status.exit_code(), tail, console.bytes()};
+  const int exit_code = run.End(ProbeHeaderTail(platform, pattern, csv ? ';' : ',', &tail));
+  return ProbeResult{exit_code == -1, exit_code, tail, run.console.bytes()};
 }
 
 TEST(ProbeHeaderTail, FirstListedFileWhoseFirstLineHoldsTheSeparator) {

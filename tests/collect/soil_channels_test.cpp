@@ -181,8 +181,8 @@ TEST_F(SoilChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) 
     platform.create_fails = {fresh.path() + c.failing_name, EACCES};
     testing::RecordingFile console;
     RunContext context(platform, console);
-    Status status = MergeSoilChannels(context, fresh.path());
-    EXPECT_EQ(status.exit_code(), EACCES);
+    Failure failure = MergeSoilChannels(CollectToolsOf(context), fresh.path());
+    EXPECT_EQ(EndRebuild(context, failure).exit_code(), EACCES);
     EXPECT_EQ(console.bytes(),
               CrLf({"I/O error on file " + fresh.path() + c.failing_name + ": " +
                     platform.DescribeError(EACCES) + " (error " + std::to_string(EACCES) + ")"}));

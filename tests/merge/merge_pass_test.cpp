@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "collect/file_list.h"
+#include "support/stage_run.h"
 #include "support/test_platform.h"
 #include "text/numbers.h"
 
@@ -22,31 +24,50 @@ struct MergeResult {
 };
 
 // Lays default.csv and (unless null) allsensors.csv into a work directory,
-// opens them as the run does and runs the pass.
+// opens them and runs the pass's steps as the run does, the header tail
+// probed from allsensors.csv between them.
 MergeResult Merge(const std::string& default_csv, const char* allsensors_csv,
                   const RunOptions& options) {
   TempDir dir;
   dir.Write("default.csv", default_csv);
   if (allsensors_csv != nullptr) dir.Write("allsensors.csv", allsensors_csv);
   testing::TestPlatform platform;
-  testing::RecordingFile console;
-  RunContext context(platform, console);
-  context.options = options;
-  context.paths.output_directory = dir.path();
-  context.paths.output_file_name = "out.csv";
+  testing::StageRun run(platform);
+  run.context.options = options;
   std::unique_ptr<File> file;
   EXPECT_EQ(platform.OpenForReading(dir.path() + "default.csv", &file), 0);
-  context.files.main_reader = LineReader(std::move(file));
+  LineReader main_reader(std::move(file));
+  LineReader extra_reader;
   if (platform.OpenForReading(dir.path() + "allsensors.csv", &file) == 0) {
-    context.files.extra_reader = LineReader(std::move(file));
-    context.files.extra_reader.ReadLine();
+    extra_reader = LineReader(std::move(file));
+    extra_reader.ReadLine();
   }
+  const MergeInputs inputs{platform,
+                           run.context.console,
+                           run.context.progress,
+                           run.context.options,
+                           run.context.text,
+                           main_reader,
+                           dir.path() + "default.csv",
+                           extra_reader,
+                           dir.path() + "allsensors.csv",
+                           dir.path() + "out.csv",
+                           dir.path() + "EXP06_24.csv"};
+  MergePass pass;
+  bool has_header = false;
+  Failure failure = BeginMergePass(inputs, pass, &has_header);
+  std::string tail;
+  if (!failure && has_header) {
+    failure = ProbeHeaderTail(platform, dir.path() + "allsensors.csv", options.separator, &tail);
+  }
+  if (!failure && has_header) failure = WriteMergeHeader(inputs, pass, tail);
+  if (!failure && has_header) failure = MergeRecords(inputs, pass);
   MergeResult result;
-  Status status = MergePass(context, &result.totals);
-  if (!status.ok()) result.exit_code = status.exit_code();
-  (void)context.files.output_csv.Close();
+  result.exit_code = run.End(failure);
+  result.totals = pass.totals;
+  (void)pass.output_csv.Close();
   result.output = dir.Read("out.csv");
-  result.console = console.bytes();
+  result.console = run.console.bytes();
   return result;
 }
 

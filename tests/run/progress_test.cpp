@@ -1,6 +1,6 @@
 // The progress line: its exact bytes, its pacing by a fake clock, its place
 // beside the console in a whole run, and its absence without a terminal.
-#include "run/progress.h"
+#include "run/progress_line.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ struct ProgressFixture {
   ClockPlatform platform;
   std::string drawn;
   int writes = 0;
-  Progress progress{std::make_unique<SharedRecording>(drawn, writes), platform};
+  ProgressLine progress{std::make_unique<SharedRecording>(drawn, writes), platform};
 };
 
 TEST(Progress, ForcedRefreshDrawsPhaseFilesLinesAndPercentOfBytesRead) {
@@ -133,15 +133,15 @@ TEST(Progress, DrawsOnlyAfterTheFirstHalfSecondAndAtMostFourTimesASecond) {
     for (int i = 0; i < n; ++i) f.progress.LineDone();
   };
   f.platform.clock_ms = 499;
-  lines(Progress::kLinesPerClockCheck);
+  lines(ProgressLine::kLinesPerClockCheck);
   EXPECT_EQ(f.drawn, "");  // too early
   f.platform.clock_ms = 500;
-  lines(Progress::kLinesPerClockCheck - 1);
+  lines(ProgressLine::kLinesPerClockCheck - 1);
   EXPECT_EQ(f.drawn, "");  // the clock is not looked at between checks
   lines(1);
   EXPECT_EQ(f.drawn, "\rmerge: 1024 lines");
   f.platform.clock_ms = 749;
-  lines(Progress::kLinesPerClockCheck);
+  lines(ProgressLine::kLinesPerClockCheck);
   EXPECT_EQ(f.drawn, "\rmerge: 1024 lines");  // within a quarter second of the last draw
   f.platform.clock_ms = 750;
   f.progress.BeginFile();  // a new file looks at the clock too
@@ -152,7 +152,7 @@ TEST(Progress, ATerminalThatFailsGetsNoFurtherWrites) {
   ClockPlatform platform;
   std::string drawn;
   int writes = 0;
-  Progress progress(std::make_unique<SharedRecording>(drawn, writes, 5), platform);
+  ProgressLine progress(std::make_unique<SharedRecording>(drawn, writes, 5), platform);
   progress.BeginPhase("merge", 0, -1);
   progress.Refresh();
   progress.Refresh();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/forwarding_platform.h"
 
 namespace tornquil::testing {
 
@@ -69,45 +70,17 @@ class MemoryFile : public File {
 
 // The native file system with everything else fixed: 15 June 2024 17:50:03,
 // bias -60 (UTC+1), the defaults of a platform without regional settings.
-class TestPlatform : public Platform {
+class TestPlatform : public ForwardingPlatform {
  public:
-  TestPlatform() : native_(MakeNativePlatform()) {}
+  TestPlatform() : ForwardingPlatform(MakeNativePlatform()) {}
 
-  int FindFiles(const std::string& directory, const std::string& name_pattern,
-                FoundEntries* found) override {
-    return native_->FindFiles(directory, name_pattern, found);
-  }
-  bool FileExists(const std::string& path) override { return native_->FileExists(path); }
-  bool CanSearchDirectory(const std::string& directory) override {
-    return native_->CanSearchDirectory(directory);
-  }
-  bool SameFile(const std::string& a, const std::string& b) override {
-    return native_->SameFile(a, b);
-  }
-  std::string NameOnDisk(const std::string& path) override { return native_->NameOnDisk(path); }
-  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
-    return native_->LockFile(path, holder, error);
-  }
-  void CreateDirectories(const std::string& path) override { native_->CreateDirectories(path); }
-  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
-    return native_->OpenForReading(path, file);
-  }
-  bool IsNotFound(int error) override { return native_->IsNotFound(error); }
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
-    return native_->CreateForWriting(path, file);
-  }
-  std::string DescribeError(int error) override { return native_->DescribeError(error); }
   RegionalSettings ReadRegionalSettings() override { return regional; }
   DateTime LocalNow() override { return now; }
   int TimeZoneBiasMinutes() override { return bias_minutes; }
-  PathStyle Paths() override { return native_->Paths(); }
 
   DateTime now{2024, 6, 15, 17, 50, 3, 0};
   int bias_minutes = -60;
   RegionalSettings regional;
-
- private:
-  std::unique_ptr<Platform> native_;
 };
 
 // A fresh directory under the system's temporary directory, removed again at

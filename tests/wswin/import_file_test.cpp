@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "run/run_context.h"
+#include "run/run_paths.h"
+#include "support/stage_run.h"
 #include "support/test_platform.h"
 #include "support/text_settings_2025.h"
+#include "text/record_date.h"
 
 namespace tornquil {
 namespace {
@@ -53,7 +55,9 @@ TEST(ExpFileName, NamesTheFileByTheMonthOfTheFirstDate) {
   };
   const TextSettings settings = Settings2025();
   for (const Case& c : cases) {
-    EXPECT_EQ(ExpFileName(c.text, settings), c.expected) << "text \"" << c.text << "\"";
+    // The name of the date that the text begins with, as the run reads it.
+    std::optional<DateTime> date = ReadRecordDate(c.text, settings);
+    EXPECT_EQ(date ? ExpFileName(*date, settings) : "", c.expected) << "text \"" << c.text << "\"";
   }
 }
 
@@ -120,53 +124,47 @@ TEST(WswinDateTime, ArbitraryFieldsGiveTwoColumns) {
   }
 }
 
-// A context over a temporary output directory, started at the test platform's
-// fixed clock (15 June 2024 17:50:03).
+// The WSWin file of a run started at the test platform's fixed clock (15
+// June 2024 17:50:03) in a temporary output directory; a failure ends the
+// run as the run ends it.
 struct WswinFixture {
-  explicit WswinFixture(Platform& platform) : context(platform, console) {
-    context.paths.output_directory = dir.path();
-    context.start_time = DateTime{2024, 6, 15, 17, 50, 3, 0};
-  }
+  explicit WswinFixture(Platform& platform) : platform(platform), run(platform) {}
+
+  int Create(const std::string& path) { return run.End(CreateWswinFile(platform, path, &file)); }
+
+  Platform& platform;
   TempDir dir;
-  RecordingFile console;
-  RunContext context;
+  testing::StageRun run;
+  LineWriter file;
 };
 
 TEST(CreateWswinFile, WritesTheCodeLineUnderTheCollectedName) {
   TestPlatform platform;
   WswinFixture fixture(platform);
   fixture.dir.Write("EXP03_23.csv", "an older file that is replaced\r\n");
-  fixture.context.wswin_file_name = "EXP03_23.csv";
-  Status status = CreateWswinFile(fixture.context);
-  ASSERT_TRUE(status.ok());
-  EXPECT_TRUE(fixture.context.files.wswin_file.is_open());
-  EXPECT_EQ(fixture.context.files.wswin_file.Close(), 0);
-  EXPECT_EQ(fixture.context.wswin_file_name, "EXP03_23.csv");
+  ASSERT_EQ(fixture.Create(fixture.dir.path() + "EXP03_23.csv"), -1);
+  EXPECT_TRUE(fixture.file.is_open());
+  EXPECT_EQ(fixture.file.Close(), 0);
   EXPECT_EQ(fixture.dir.Read("EXP03_23.csv"), CrLf({kWswinCodeLine}));
-  EXPECT_EQ(fixture.console.bytes(), "");
+  EXPECT_EQ(fixture.run.console.bytes(), "");
 }
 
-TEST(CreateWswinFile, FallsBackToTheStartTime) {
-  TestPlatform platform;
-  WswinFixture fixture(platform);
-  ASSERT_TRUE(CreateWswinFile(fixture.context).ok());
-  EXPECT_EQ(fixture.context.files.wswin_file.Close(), 0);
-  EXPECT_EQ(fixture.context.wswin_file_name, "240615175003-WSWinImport.csv");
-  EXPECT_EQ(fixture.dir.Read("240615175003-WSWinImport.csv"), CrLf({kWswinCodeLine}));
-  EXPECT_EQ(fixture.console.bytes(), "");
+TEST(WswinFileName, TheFirstRecordsMonthOrElseTheStartTime) {
+  const DateTime start{2024, 6, 15, 17, 50, 3, 0};
+  const TextSettings settings = Settings2025();
+  EXPECT_EQ(WswinFileName(DateTime{2023, 3, 15}, start, settings), "EXP03_23.csv");
+  EXPECT_EQ(WswinFileName(std::nullopt, start, settings), "240615175003-WSWinImport.csv");
 }
 
 TEST(CreateWswinFile, EmptyOutputDirectoryIsTheCurrentDirectory) {
   TestPlatform platform;
   WswinFixture fixture(platform);
-  fixture.context.paths.output_directory.clear();
-  fixture.context.wswin_file_name = "EXP06_24.csv";
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(fixture.dir.path());
-  Status status = CreateWswinFile(fixture.context);
-  int close_error = fixture.context.files.wswin_file.Close();
+  const int exit_code = fixture.Create("EXP06_24.csv");
+  int close_error = fixture.file.Close();
   std::filesystem::current_path(previous);
-  ASSERT_TRUE(status.ok());
+  ASSERT_EQ(exit_code, -1);
   EXPECT_EQ(close_error, 0);
   EXPECT_EQ(fixture.dir.Read("EXP06_24.csv"), CrLf({kWswinCodeLine}));
 }
@@ -174,16 +172,10 @@ TEST(CreateWswinFile, EmptyOutputDirectoryIsTheCurrentDirectory) {
 TEST(CreateWswinFile, DirectoryThatCannotBeWrittenEndsTheRunWithFive) {
   TestPlatform platform;
   WswinFixture fixture(platform);
-  fixture.context.paths.output_directory = fixture.dir.path() + "missing/";
-  // The output CSV is already open at this point; the failure closes it.
-  fixture.context.files.output_csv = LineWriter(std::make_unique<RecordingFile>());
-  Status status = CreateWswinFile(fixture.context);
-  ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.exit_code(), 5);
   const std::string path = fixture.dir.path() + "missing/240615175003-WSWinImport.csv";
-  EXPECT_EQ(fixture.console.bytes(), "Cannot write file " + path + "!\a\r\n");
-  EXPECT_FALSE(fixture.context.files.output_csv.is_open());
-  EXPECT_FALSE(fixture.context.files.wswin_file.is_open());
+  EXPECT_EQ(fixture.Create(path), 5);
+  EXPECT_EQ(fixture.run.console.bytes(), "Cannot write file " + path + "!\a\r\n");
+  EXPECT_FALSE(fixture.file.is_open());
   EXPECT_FALSE(fixture.dir.Exists("missing"));
 }
 
@@ -202,15 +194,11 @@ class FullDiskPlatform : public TestPlatform {
 TEST(CreateWswinFile, FailedCodeLineEndsTheRunWithTheErrorNumber) {
   FullDiskPlatform platform;
   WswinFixture fixture(platform);
-  fixture.context.wswin_file_name = "EXP03_23.csv";
-  Status status = CreateWswinFile(fixture.context);
-  ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.exit_code(), FullDiskPlatform::kError);
   const std::string path = fixture.dir.path() + "EXP03_23.csv";
-  EXPECT_EQ(fixture.console.bytes(),
+  EXPECT_EQ(fixture.Create(path), FullDiskPlatform::kError);
+  EXPECT_EQ(fixture.run.console.bytes(),
             CrLf({"I/O error on file " + path + ": " +
                   platform.DescribeError(FullDiskPlatform::kError) + " (error 28)"}));
-  EXPECT_FALSE(fixture.context.files.wswin_file.is_open());
 }
 
 }  // namespace

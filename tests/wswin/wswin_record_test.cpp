@@ -6,6 +6,7 @@
 #include <string>
 
 #include "real_headers.h"
+#include "run/run_context.h"
 #include "support/test_platform.h"
 
 namespace tornquil {
@@ -19,13 +20,11 @@ using testing::TestPlatform;
 // console, and the combined header already split.
 class WswinRecordTest : public ::testing::Test {
  protected:
-  WswinRecordTest() : context_(platform_, console_) {
+  WswinRecordTest() : context_(platform_, console_, &notices_) {
     auto file = std::make_unique<RecordingFile>();
     wswin_ = file.get();
-    context_.files.wswin_file = LineWriter(std::move(file));
-    context_.paths.output_directory = "out/";
-    context_.wswin_file_name = "EXP06_24.csv";
-    context_.notices = &notices_;
+    file_.path = "out/EXP06_24.csv";
+    file_.writer = LineWriter(std::move(file));
     SetHeader(123, ',');
   }
 
@@ -57,13 +56,19 @@ class WswinRecordTest : public ::testing::Test {
     return line;
   }
 
-  Status Write(std::string_view record) { return WriteWswinRecord(context_, record, state_); }
+  // Writes the record's line; a failure ends the run as the run ends it.
+  Status Write(std::string_view record) {
+    Failure failure =
+        WriteWswinRecord(record, context_.options, context_.text, context_.console, state_, file_);
+    return failure ? EndRun(context_, failure) : Status::Continue();
+  }
 
   TestPlatform platform_;
   RecordingFile console_;
   RecordingFile notices_;
   RecordingFile* wswin_ = nullptr;
   RunContext context_;
+  WswinFile file_;
   std::unique_ptr<FieldArray> header_ = std::make_unique<FieldArray>();
   WswinRecordState state_;
 };
@@ -293,7 +298,6 @@ TEST_F(WswinRecordTest, AWriteFailureEndsTheRunWithTheErrorNumber) {
   EXPECT_EQ(console_.bytes(), "I/O error on file out/EXP06_24.csv: " + platform_.DescribeError(28) +
                                   " (error 28)\r\n");
   EXPECT_EQ(state_.lines_written, 0);
-  EXPECT_FALSE(context_.files.wswin_file.is_open());
 }
 
 TEST_F(WswinRecordTest, AConsoleFailureEndsTheRunWithTheErrorNumber) {
@@ -301,10 +305,8 @@ TEST_F(WswinRecordTest, AConsoleFailureEndsTheRunWithTheErrorNumber) {
   Status status = Write(Record(95, ','));
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.exit_code(), 5);
-  // The run has closed (and so released) the WSWin file: what it holds is
-  // told by the count of lines written to it.
+  // What the WSWin file holds is told by the count of lines written to it.
   EXPECT_EQ(state_.lines_written, 0);
-  EXPECT_FALSE(context_.files.wswin_file.is_open());
 }
 
 }  // namespace

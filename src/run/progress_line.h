@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/progress.h"
 #include "platform/platform.h"
 
 namespace tornquil {
 
-class Progress {
+class ProgressLine final : public Progress {
  public:
   // The clock is looked at only every this many lines, so that the lines of a
   // run cost one increment and one comparison each.
@@ -27,20 +28,20 @@ class Progress {
   static constexpr std::int64_t kRedrawEveryMs = 250;
 
   // `output` is where the line is drawn (a terminal); `platform` gives the clock.
-  Progress(std::unique_ptr<File> output, Platform& platform);
+  ProgressLine(std::unique_ptr<File> output, Platform& platform);
 
   // A new phase, such as "collect default.csv": the number of files it reads
   // (0 when it does not count files) and the bytes it will read (-1 when
   // unknown; the percentage is then left out). Counters start again at 0.
-  void BeginPhase(std::string_view phase, int files_total, std::int64_t bytes_total);
+  void BeginPhase(std::string_view phase, int files_total, std::int64_t bytes_total) override;
   // The phase starts reading its next file.
-  void BeginFile();
+  void BeginFile() override;
   // Wraps a file that the phase reads, so that its bytes count towards the
-  // percentage. The wrapper must not outlive this Progress.
-  std::unique_ptr<File> CountBytes(std::unique_ptr<File> input);
+  // percentage. The wrapper must not outlive this ProgressLine.
+  std::unique_ptr<File> CountBytes(std::unique_ptr<File> input) override;
 
   // One line of the phase done.
-  void LineDone() {
+  void LineDone() override {
     ++lines_;
     if (--lines_until_clock_check_ == 0) RefreshWhenDue();
   }
@@ -48,7 +49,7 @@ class Progress {
   // Draws the line now, whatever the clock says.
   void Refresh();
   // Erases the line when it is shown; the next refresh draws it again.
-  void Clear();
+  void Clear() override;
 
   // The text of the line, as Refresh draws it.
   std::string Text() const;

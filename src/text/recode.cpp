@@ -1,4 +1,4 @@
-#include "merge/recode.h"
+#include "text/recode.h"
 
 #include <span>
 

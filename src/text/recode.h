@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_options.h"
+#include "base/run_options.h"
 
 namespace tornquil {
 

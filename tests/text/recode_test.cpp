@@ -1,6 +1,6 @@
 // Header recoding for the switches, the spreadsheet form of data lines and the
 // removal of missing-value markers.
-#include "merge/recode.h"
+#include "text/recode.h"
 
 #include <gtest/gtest.h>
 

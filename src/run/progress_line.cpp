@@ -1,4 +1,4 @@
-#include "run/progress.h"
+#include "run/progress_line.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@ namespace tornquil {
 // Counts the bytes read through it; the rest passes straight to the file.
 class ByteCountingFile : public File {
  public:
-  ByteCountingFile(std::unique_ptr<File> inner, Progress& progress)
+  ByteCountingFile(std::unique_ptr<File> inner, ProgressLine& progress)
       : inner_(std::move(inner)), progress_(progress) {}
 
   int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
@@ -21,15 +21,15 @@ class ByteCountingFile : public File {
 
  private:
   std::unique_ptr<File> inner_;
-  Progress& progress_;
+  ProgressLine& progress_;
 };
 
-Progress::Progress(std::unique_ptr<File> output, Platform& platform)
+ProgressLine::ProgressLine(std::unique_ptr<File> output, Platform& platform)
     : output_(std::move(output)),
       platform_(platform),
       started_ms_(platform.MonotonicMilliseconds()) {}
 
-void Progress::BeginPhase(std::string_view phase, int files_total, std::int64_t bytes_total) {
+void ProgressLine::BeginPhase(std::string_view phase, int files_total, std::int64_t bytes_total) {
   phase_.assign(phase);
   files_total_ = files_total;
   files_begun_ = 0;
@@ -39,16 +39,16 @@ void Progress::BeginPhase(std::string_view phase, int files_total, std::int64_t 
   RefreshWhenDue();
 }
 
-void Progress::BeginFile() {
+void ProgressLine::BeginFile() {
   ++files_begun_;
   RefreshWhenDue();
 }
 
-std::unique_ptr<File> Progress::CountBytes(std::unique_ptr<File> input) {
+std::unique_ptr<File> ProgressLine::CountBytes(std::unique_ptr<File> input) {
   return std::make_unique<ByteCountingFile>(std::move(input), *this);
 }
 
-std::string Progress::Text() const {
+std::string ProgressLine::Text() const {
   std::string text = phase_;
   text += ':';
   if (files_total_ > 0) {
@@ -63,7 +63,7 @@ std::string Progress::Text() const {
   return text;
 }
 
-void Progress::RefreshWhenDue() {
+void ProgressLine::RefreshWhenDue() {
   lines_until_clock_check_ = kLinesPerClockCheck;
   std::int64_t now = platform_.MonotonicMilliseconds();
   if (now - started_ms_ < kFirstDrawAfterMs) return;
@@ -73,7 +73,7 @@ void Progress::RefreshWhenDue() {
   drawn_before_ = true;
 }
 
-void Progress::Refresh() {
+void ProgressLine::Refresh() {
   std::string text = Text();
   std::string bytes = "\r" + text;
   // A shorter line is padded with blanks over what is left of the longer one.
@@ -82,7 +82,7 @@ void Progress::Refresh() {
   shown_width_ = text.size();
 }
 
-void Progress::Clear() {
+void ProgressLine::Clear() {
   if (shown_width_ == 0) return;
   std::string bytes = "\r";
   bytes.append(shown_width_, ' ');
@@ -91,7 +91,7 @@ void Progress::Clear() {
   shown_width_ = 0;
 }
 
-void Progress::Draw(std::string_view bytes) {
+void ProgressLine::Draw(std::string_view bytes) {
   // The line is only a courtesy: a failing terminal neither ends the run nor
   // changes its exit code; it just gets no more progress.
   if (output_failed_) return;

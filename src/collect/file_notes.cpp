@@ -1,0 +1,51 @@
+#include "collect/file_notes.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tornquil {
+namespace {
+
+// Adds `path` to `paths`; false when it was there already.
+bool AddOnce(std::vector<std::string>& paths, std::string_view path) {
+  if (std::find(paths.begin(), paths.end(), path) != paths.end()) return false;
+  paths.emplace_back(path);
+  return true;
+}
+
+}  // namespace
+
+void NoteIntermediateWritten(FileNotes& notes, const std::string& path) {
+  AddOnce(notes.settled_intermediates, path);
+}
+
+void NoteIntermediateRead(FileNotes& notes, ConsoleSink& console, const std::string& path) {
+  if (!AddOnce(notes.settled_intermediates, path)) return;
+  console.Warn(path +
+               " is left from an earlier run and takes part in this one: this run "
+               "found no input for it");
+}
+
+void NoteCannotOpen(Platform& platform, ConsoleSink& console, std::string_view path, int error,
+                    std::string_view consequence) {
+  if (platform.IsNotFound(error)) return;
+  console.Warn(std::string(path) + " cannot be opened (" + platform.DescribeError(error) +
+               "): " + std::string(consequence));
+}
+
+Failure NoteBytesAfterEndMark(FileNotes& notes, ConsoleSink& console, LineReader& reader,
+                              std::string_view path) {
+  if (!reader.met_end_mark()) return {};
+  std::int64_t bytes = 0;
+  if (int error = reader.CountBytesAfterEndMark(&bytes)) {
+    return Failure(Operation::kRead, std::string(path), error);
+  }
+  if (bytes > 0 && AddOnce(notes.end_marks_noted, path)) {
+    console.Warn(std::string(path) + " line " + std::to_string(reader.end_mark_line()) +
+                 ": end-of-file mark (Ctrl-Z); the " + std::to_string(bytes) +
+                 " bytes after it were not read");
+  }
+  return {};
+}
+
+}  // namespace tornquil

@@ -1,0 +1,27 @@
+// One stage of a run driven on its own: a run context over a platform with
+// its console and notices recorded, the collaborators the stage is handed,
+// and the stage's failure ended as the run ends it, so that a test sees the
+// console line and exit code a user would.
+#pragma once
+
+#include "base/failure.h"
+#include "run/run_context.h"
+#include "support/test_platform.h"
+
+namespace tornquil::testing {
+
+struct StageRun {
+  explicit StageRun(Platform& platform) : context(platform, console, &notices) {}
+
+  CollectTools Tools() { return CollectToolsOf(context); }
+
+  // -1 when the stage went through; otherwise the run's exit code, with the
+  // console line that the run writes for `failure` written.
+  int End(const Failure& failure) { return failure ? EndRun(context, failure).exit_code() : -1; }
+
+  RecordingFile console;
+  RecordingFile notices;
+  RunContext context;
+};
+
+}  // namespace tornquil::testing
