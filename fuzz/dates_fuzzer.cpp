@@ -10,6 +10,7 @@
 
 #include "fuzz_check.h"
 #include "text/dates.h"
+#include "text/record_date.h"
 #include "wswin/import_file.h"
 
 namespace tornquil {
@@ -59,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(DateTimeText(*value, format, settings).size() <= 2 * kMaxWritten + 1);
   }
 
-  const std::string name = ExpFileName(text, settings);
-  FUZZ_CHECK(name.empty() || (name.size() == 12 && name.compare(0, 3, "EXP") == 0));
+  // The WSWin file is named after the date that a record begins with.
+  if (std::optional<DateTime> date = ReadRecordDate(text, settings)) {
+    const std::string name = ExpFileName(*date, settings);
+    FUZZ_CHECK(name.size() == 12 && name.compare(0, 3, "EXP") == 0);
+  }
   std::string columns;
   WswinDateTime(text, settings, columns);
   FUZZ_CHECK(columns == ";" || columns.size() == 16);
