@@ -147,14 +147,24 @@ class PlannedFile {
   int error_ = 0;
 };
 
+// A new file at `path`, made as the program makes its outputs: created under
+// a temporary name and renamed into place (here at once, which POSIX allows
+// while the file is open: the floor measures the writes, not when the name
+// appears).
+int CreateOutput(Platform& platform, const std::string& path, std::unique_ptr<File>* file) {
+  std::string temporary;
+  if (int error = platform.CreateTemporaryFile(path, file, &temporary)) return error;
+  return platform.ReplaceFile(temporary, path);
+}
+
 // Writes PLAN/<name>.lines for every file of the reference output directory.
 bool MakePlans(Platform& platform, const std::string& reference, const std::string& plans) {
-  platform.CreateDirectories(plans);
+  (void)platform.CreateDirectories(plans);
   for (const std::string& name : SortedNames(platform, reference, "*")) {
     std::unique_ptr<File> in;
     std::unique_ptr<File> out;
     if (platform.OpenForReading(reference + name, &in) != 0) return Fail("cannot read " + name);
-    if (platform.CreateForWriting(plans + name + std::string(kPlanSuffix), &out) != 0) {
+    if (CreateOutput(platform, plans + name + std::string(kPlanSuffix), &out) != 0) {
       return Fail("cannot create the plan of " + name);
     }
     std::vector<std::uint32_t> lengths;
@@ -189,7 +199,7 @@ bool OpenPlanned(Platform& platform, const std::string& plans, const std::string
   if (platform.OpenForReading(plans + name + std::string(kPlanSuffix), &plan) != 0) {
     return Fail("no plan for " + name);
   }
-  if (platform.CreateForWriting(out_dir + name, &out) != 0) return Fail("cannot create " + name);
+  if (CreateOutput(platform, out_dir + name, &out) != 0) return Fail("cannot create " + name);
   *planned = std::make_unique<PlannedFile>(std::move(plan), std::move(out));
   return true;
 }
@@ -259,7 +269,7 @@ int Main(int argc, char** argv) {
     const std::string in_dir = AsDirectory(args[1]);
     const std::string plans = AsDirectory(args[2]);
     const std::string out_dir = AsDirectory(args[3]);
-    platform->CreateDirectories(out_dir);
+    (void)platform->CreateDirectories(out_dir);
     std::string filler;
     if (!CollectPhase(*platform, in_dir, plans, out_dir, filler)) return 1;
     return MergePhase(*platform, plans, out_dir, filler) ? 0 : 1;

@@ -106,9 +106,11 @@ class FuzzPlatform : public testing::ForwardingPlatform {
     *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
     if (faults_.Fails(path)) return kInjectedError;
-    if (int error = ForwardingPlatform::CreateForWriting(path, file)) return error;
+    if (int error = ForwardingPlatform::CreateTemporaryFile(path, file, temporary_path))
+      return error;
     *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }

@@ -17,6 +17,7 @@ enum class Operation {
   kRead,
   kWrite,
   kClose,
+  kCommit,   // a complete file that cannot be renamed over its final name
   kConsole,  // the console itself cannot be written to (`path` is empty)
 };
 

@@ -65,11 +65,7 @@ void OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& c
 }
 
 Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output) {
-  std::unique_ptr<File> file;
-  if (int error = tools.platform.CreateForWriting(output.path, &file)) {
-    return Failure(Operation::kCreate, output.path, error);
-  }
-  output.writer = LineWriter(std::move(file));
+  TORNQUIL_RETURN_IF_FAILED(output.writer.Create(tools.platform, output.path));
   NoteIntermediateWritten(tools.notes, output.path);
   return {};
 }
@@ -112,9 +108,7 @@ Failure CloseMergeFiles(const CollectTools& tools, std::span<ChannelFile* const>
         NoteBytesAfterEndMark(tools.notes, tools.console, channel->reader, channel->path));
     (void)channel->reader.Close();
   }
-  for (MergeOutput& output : outputs) {
-    if (int error = output.writer.Close()) return Failure(Operation::kClose, output.path, error);
-  }
+  for (MergeOutput& output : outputs) TORNQUIL_RETURN_IF_FAILED(output.writer.Commit());
   return {};
 }
 

@@ -13,7 +13,7 @@
 #include "base/failure.h"
 #include "collect/collect_tools.h"
 #include "text/line_reader.h"
-#include "text/line_writer.h"
+#include "text/output_file.h"
 
 namespace tornquil {
 
@@ -36,7 +36,7 @@ struct ChannelFile {
 // One file a merge writes, and the line it builds for the current record.
 struct MergeOutput {
   std::string path;
-  LineWriter writer;
+  OutputFile writer;
   std::string line;
 };
 

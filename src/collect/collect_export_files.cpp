@@ -7,7 +7,7 @@
 
 #include "collect/file_list.h"
 #include "text/line_reader.h"
-#include "text/line_writer.h"
+#include "text/output_file.h"
 #include "text/recode.h"
 #include "text/record_date.h"
 #include "text/text_search.h"
@@ -31,7 +31,7 @@ struct Collection {
 
   const CollectTools& tools;
   const std::string& target;
-  LineWriter writer;
+  OutputFile writer;
   bool target_created = false;
 
   std::int64_t lines_read = 0;
@@ -95,11 +95,7 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
   collection.taken_header.assign(line);
   collection.taken_from = input.name;
 
-  std::unique_ptr<File> file;
-  if (int error = tools.platform.CreateForWriting(collection.target, &file)) {
-    return Failure(Operation::kCreate, collection.target, error);
-  }
-  collection.writer = LineWriter(std::move(file));
+  TORNQUIL_RETURN_IF_FAILED(collection.writer.Create(tools.platform, collection.target));
   collection.target_created = true;
   NoteIntermediateWritten(tools.notes, collection.target);
   if (tools.options.csv) {
@@ -249,9 +245,8 @@ Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
   for (const std::string& name : names) {
     TORNQUIL_RETURN_IF_FAILED(CollectFile(collection, directory, name));
   }
-  if (collection.target_created) {
-    if (int error = collection.writer.Close()) return Failure(Operation::kClose, target, error);
-  }
+  // The target replaces what an earlier run left only now that it is whole.
+  if (collection.target_created) TORNQUIL_RETURN_IF_FAILED(collection.writer.Commit());
   result->target_written = collection.target_created;
   result->first_date = collection.first_date;
   return SayLine(tools.console, "r/w " + std::to_string(collection.lines_read) + "/" +

@@ -109,12 +109,7 @@ Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass, bool* has_hea
     // would mix their lines in one file.
     return Failure(Operation::kRefuse, inputs.wswin_path);
   }
-  std::unique_ptr<File> file;
-  if (int error = inputs.platform.CreateForWriting(inputs.output_path, &file)) {
-    return Failure(Operation::kCreate, inputs.output_path, error);
-  }
-  pass.output_csv = LineWriter(std::move(file));
-  return {};
+  return pass.output_csv.Create(inputs.platform, inputs.output_path);
 }
 
 Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string tail) {

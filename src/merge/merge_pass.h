@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "text/field_split.h"
 #include "text/line_reader.h"
-#include "text/line_writer.h"
+#include "text/output_file.h"
 #include "text/text_settings.h"
 #include "wswin/wswin_record.h"
 
@@ -57,10 +57,10 @@ struct MergeInputs {
 };
 
 // The pass from its first line to its last: the files it writes, which the
-// caller closes, and everything it keeps from record to record, reused so
+// caller commits, and everything it keeps from record to record, reused so
 // that memory stays the same whatever the number of records.
 struct MergePass {
-  LineWriter output_csv;
+  OutputFile output_csv;
   WswinFile wswin_file;
   MergeTotals totals;
 

@@ -54,8 +54,15 @@ struct ClosingConsole {
 enum class LockResult {
   kLocked,         // the lock is held until its holder is closed or the process ends
   kHeldElsewhere,  // another process (or another open of the file) holds it
-  kFailed,         // the file cannot be opened, or its file system cannot lock
+  kNotAFile,       // a link, or anything but a regular file: never opened for the lock
+  kCannotOpen,     // the file can neither be opened nor created (a read-only folder)
+  kCannotLock,     // the file is open, but its file system refuses locks
 };
+
+// The name pattern of the temporary files that outputs are written under
+// until they are complete. No export file, intermediate file or output name
+// the run makes can match it.
+inline constexpr std::string_view kTemporaryFilePattern = ".tornquil-*.tmp";
 
 // One command-line argument in the code page that the file functions take.
 struct Argument {
@@ -94,6 +101,9 @@ class Platform {
   // path delimiter, or on Windows a drive such as "c:") exists, is a
   // directory and can be searched.
   virtual bool CanSearchDirectory(const std::string& directory) = 0;
+  // Whether `path` (written without a closing delimiter) is a directory, or
+  // a link to one.
+  virtual bool IsDirectory(const std::string& path) = 0;
   // Whether two paths (files, or directories written as for
   // CanSearchDirectory) name the same entry: on disk when either exists
   // (device and inode; volume and file index on Windows), so that links and
@@ -105,21 +115,37 @@ class Platform {
   // existing file for its long name; elsewhere it is the text after the last
   // delimiter.
   virtual std::string NameOnDisk(const std::string& path) = 0;
-  // Creates `path` and any missing parents. Failures are not reported: the
-  // first file that cannot be created there reports them.
-  virtual void CreateDirectories(const std::string& path) = 0;
+  // Creates `path` and any missing parents. Returns 0 when `path` is a
+  // directory afterwards (also when it was one before), otherwise the error
+  // number of the step that failed.
+  virtual int CreateDirectories(const std::string& path) = 0;
   // Opens a regular file (or a link to one) for reading; anything else fails
   // without being opened, so that no FIFO or device is ever read.
   virtual int OpenForReading(const std::string& path, std::unique_ptr<File>* file) = 0;
   // Whether an error of OpenForReading means that there is no file at that
   // path, as opposed to one that exists and cannot be opened.
   virtual bool IsNotFound(int error) = 0;
-  // Creates the file, or empties an existing one.
-  virtual int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) = 0;
-  // Opens `path` (creating it when missing, never emptying it) and takes an
-  // exclusive lock on it without waiting. On kLocked, `*holder` keeps the
-  // lock until it is closed or destroyed, and the system releases it when the
-  // process ends in any way; on kFailed, `*error` tells why.
+  // Creates a new, empty file of a name that matches kTemporaryFilePattern in
+  // the directory of `final_path`, and returns it open for writing with its
+  // path in `*temporary_path`. The file is created exclusively: nothing that
+  // exists is ever opened, followed or emptied.
+  virtual int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
+                                  std::string* temporary_path) = 0;
+  // Renames the closed file `from` over `to` in the same directory. An entry
+  // at `to` (a file, a link) is replaced itself: a link is never followed.
+  virtual int ReplaceFile(const std::string& from, const std::string& to) = 0;
+  virtual int RemoveFile(const std::string& path) = 0;
+  // 0 when a file may be committed over `path`: nothing is there, or a
+  // regular file this user may write, a link to one or a link that leads
+  // nowhere. Otherwise the error number that says why not: a directory, a
+  // FIFO, socket or device (or a link to one), a read-only file, or on
+  // Windows a file another program holds open.
+  virtual int CheckReplaceable(const std::string& path) = 0;
+  // Opens `path` (creating it when missing, never emptying it, never
+  // following a link) and takes an exclusive lock on it without waiting. On
+  // kLocked, `*holder` keeps the lock until it is closed or destroyed, and
+  // the system releases it when the process ends in any way; on kCannotOpen
+  // and kCannotLock, `*error` tells why.
   virtual LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder,
                               int* error) = 0;
   // A short description of an error number, for the console.
@@ -153,6 +179,10 @@ class Platform {
   // Test doubles keep the null default.
   virtual ClosingConsole ConsoleThatClosesOnExit() { return {}; }
 };
+
+// The error number of an allocation that failed: ENOMEM on POSIX,
+// ERROR_NOT_ENOUGH_MEMORY on Windows.
+int OutOfMemoryError();
 
 // The platform Tornquil was built for, the process's arguments (without the
 // program name), its standard output and its standard error. POSIX passes the

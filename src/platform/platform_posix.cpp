@@ -117,10 +117,18 @@ class PosixPlatform : public Platform {
   }
 
   bool CanSearchDirectory(const std::string& directory) override {
+    // A directory that can be listed but not searched (no x bit) shows the
+    // names of its files but opens none of them.
+    if (::access(PathOrCurrent(directory), X_OK) != 0) return false;
     DIR* dir = ::opendir(PathOrCurrent(directory));
     if (dir == nullptr) return false;
     ::closedir(dir);
     return true;
+  }
+
+  bool IsDirectory(const std::string& path) override {
+    struct stat info;
+    return ::stat(PathOrCurrent(path), &info) == 0 && S_ISDIR(info.st_mode);
   }
 
   bool SameFile(const std::string& a, const std::string& b) override {
@@ -138,14 +146,20 @@ class PosixPlatform : public Platform {
     return path.substr(path.find_last_of('/') + 1);
   }
 
-  void CreateDirectories(const std::string& path) override {
-    // mkdir each prefix that ends before a '/', then the whole path.
+  int CreateDirectories(const std::string& path) override {
+    // mkdir each prefix that ends before a '/', then the whole path; a
+    // prefix that exists already fails harmlessly. The error of the last
+    // mkdir that failed tells why the path is no directory in the end.
+    int error = 0;
     for (std::size_t i = 1; i <= path.size(); ++i) {
       if (i == path.size() || path[i] == '/') {
         std::string prefix = path.substr(0, i);
-        ::mkdir(prefix.c_str(), 0777);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) error = LastError();
       }
     }
+    struct stat info;
+    if (::stat(PathOrCurrent(path), &info) != 0) return error != 0 ? error : LastError();
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
   }
 
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
@@ -168,28 +182,72 @@ class PosixPlatform : public Platform {
 
   bool IsNotFound(int error) override { return error == ENOENT || error == ENOTDIR; }
 
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return LastError();
-    *file = std::make_unique<PosixFile>(fd);
-    return 0;
+  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    const std::string directory = final_path.substr(0, final_path.find_last_of('/') + 1);
+    const std::string stem = directory + ".tornquil-" + std::to_string(::getpid()) + "-";
+    // O_EXCL: a name that exists in any form (a file, a link, a FIFO) is
+    // never opened; the next number is tried instead.
+    for (unsigned number = 1;; ++number) {
+      std::string path = stem + std::to_string(number) + ".tmp";
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        *file = std::make_unique<PosixFile>(fd);
+        *temporary_path = std::move(path);
+        return 0;
+      }
+      if (errno != EEXIST) return LastError();
+    }
+  }
+
+  int ReplaceFile(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+  }
+
+  int RemoveFile(const std::string& path) override {
+    return ::unlink(path.c_str()) == 0 ? 0 : LastError();
+  }
+
+  int CheckReplaceable(const std::string& path) override {
+    struct stat entry;
+    if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT ? 0 : LastError();
+    struct stat target;
+    if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &target) != 0) return 0;  // leads nowhere
+    if (!S_ISLNK(entry.st_mode)) target = entry;
+    if (int error = NotARegularFile(target)) return error;
+    // The file the name stands for: a link is replaced itself, but a user
+    // who may not write what it leads to did not mean it to be replaced.
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : LastError();
   }
 
   LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
     // Read access is enough for flock, so a lock file left by another user
-    // serves as well; O_NONBLOCK keeps a FIFO of that name from hanging the
-    // open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // serves as well. A link is not followed (O_NOFOLLOW), and O_NONBLOCK
+    // keeps a FIFO of that name from hanging the open; anything but a
+    // regular file is let go unlocked.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
+      if (errno == ELOOP) return LockResult::kNotAFile;
       *error = LastError();
-      return LockResult::kFailed;
+      // An entry that exists but cannot be opened as a file (a socket) is
+      // no lock file either.
+      struct stat entry;
+      if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        return LockResult::kNotAFile;
+      }
+      return LockResult::kCannotOpen;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return LockResult::kNotAFile;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int failure = LastError();
       ::close(fd);
       if (failure == EWOULDBLOCK) return LockResult::kHeldElsewhere;
       *error = failure;
-      return LockResult::kFailed;
+      return LockResult::kCannotLock;
     }
     *holder = std::make_unique<PosixFile>(fd);
     return LockResult::kLocked;
@@ -253,7 +311,15 @@ class PosixPlatform : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> MakeNativePlatform() {
+  // A file-size limit (ulimit -f) must fail the write that passes it, like a
+  // full disk, so that the run ends with its line (EFBIG) and removes its
+  // temporary files; the signal would kill it where it stands.
+  ::signal(SIGXFSZ, SIG_IGN);
   return std::make_unique<PosixPlatform>();
+}
+
+int OutOfMemoryError() {
+  return ENOMEM;
 }
 
 std::vector<Argument> ProcessArguments(int argc, char** argv) {

@@ -272,6 +272,11 @@ class Win32Platform : public Platform {
     return ::GetLastError() == ERROR_FILE_NOT_FOUND;
   }
 
+  bool IsDirectory(const std::string& path) override {
+    DWORD attributes = ::GetFileAttributesA(AsOpenablePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
   bool SameFile(const std::string& a, const std::string& b) override {
     FileIdentity first, second;
     const bool has_first = ReadFileIdentity(a, &first);
@@ -288,15 +293,24 @@ class Win32Platform : public Platform {
     return resolved.substr(resolved.find_last_of("\\/:") + 1);
   }
 
-  void CreateDirectories(const std::string& path) override {
+  int CreateDirectories(const std::string& path) override {
     // Create each prefix that ends before a delimiter, then the whole path.
-    // Prefixes that are no directory to create ("c:", "\\server") just fail.
+    // Prefixes that are no directory to create ("c:", "\\server") or that
+    // exist already just fail; the error of the last other failure tells why
+    // the path is no directory in the end.
+    int error = 0;
     for (std::size_t i = 1; i <= path.size(); ++i) {
       if (i == path.size() || IsDelimiter(path[i])) {
         std::string prefix = path.substr(0, i);
-        ::CreateDirectoryA(prefix.c_str(), nullptr);
+        if (!::CreateDirectoryA(prefix.c_str(), nullptr) &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS) {
+          error = LastError();
+        }
       }
     }
+    DWORD attributes = ::GetFileAttributesA(AsOpenablePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return error != 0 ? error : LastError();
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_DIRECTORY;
   }
 
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
@@ -318,20 +332,81 @@ class Win32Platform : public Platform {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   }
 
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
+  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    const std::string directory = final_path.substr(0, final_path.find_last_of("\\/:") + 1);
+    const std::string stem =
+        directory + ".tornquil-" + std::to_string(::GetCurrentProcessId()) + "-";
+    // CREATE_NEW: a name that exists in any form is never opened; the next
+    // number is tried instead.
+    for (unsigned number = 1;; ++number) {
+      std::string path = stem + std::to_string(number) + ".tmp";
+      HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle != INVALID_HANDLE_VALUE) {
+        *file = std::make_unique<Win32File>(handle);
+        *temporary_path = std::move(path);
+        return 0;
+      }
+      const DWORD failure = ::GetLastError();
+      if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) return LastError();
+    }
+  }
+
+  int ReplaceFile(const std::string& from, const std::string& to) override {
+    if (::MoveFileExA(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return 0;
+    }
+    return LastError();
+  }
+
+  int RemoveFile(const std::string& path) override {
+    return ::DeleteFileA(path.c_str()) ? 0 : LastError();
+  }
+
+  int CheckReplaceable(const std::string& path) override {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+      return IsNotFound(::GetLastError()) ? 0 : LastError();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_DIRECTORY;
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return ERROR_NOT_SUPPORTED;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return ERROR_ACCESS_DENIED;
+    // Opened for writing, without emptying it, as the user's own write would:
+    // a file that another program holds open without sharing fails here.
+    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return LastError();
-    *file = std::make_unique<Win32File>(handle);
-    return 0;
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD failure = ::GetLastError();
+      // A link that leads nowhere is replaced like a file.
+      const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if (link && IsNotFound(failure)) return 0;
+      return LastError();
+    }
+    const bool on_disk = ::GetFileType(handle) == FILE_TYPE_DISK;
+    ::CloseHandle(handle);
+    return on_disk ? 0 : ERROR_NOT_SUPPORTED;
   }
 
   LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
+    // A link is opened as itself, never followed, and anything but a regular
+    // file on disk is let go unlocked.
     HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       *error = LastError();
-      return LockResult::kFailed;
+      DWORD attributes = ::GetFileAttributesA(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return LockResult::kNotAFile;
+      }
+      return LockResult::kCannotOpen;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+      ::CloseHandle(handle);
+      return LockResult::kNotAFile;
     }
     // One byte, which may lie past the end of the (empty) file.
     OVERLAPPED at = {};
@@ -340,7 +415,7 @@ class Win32Platform : public Platform {
       ::CloseHandle(handle);
       if (failure == ERROR_LOCK_VIOLATION) return LockResult::kHeldElsewhere;
       *error = failure;
-      return LockResult::kFailed;
+      return LockResult::kCannotLock;
     }
     *holder = std::make_unique<Win32File>(handle);
     return LockResult::kLocked;
@@ -445,6 +520,10 @@ class Win32Platform : public Platform {
 
 std::unique_ptr<Platform> MakeNativePlatform() {
   return std::make_unique<Win32Platform>();
+}
+
+int OutOfMemoryError() {
+  return ERROR_NOT_ENOUGH_MEMORY;
 }
 
 std::vector<Argument> ProcessArguments(int argc, char** argv) {

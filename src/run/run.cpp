@@ -1,6 +1,7 @@
 #include "run/run.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "collect/collect_export_files.h"
@@ -112,14 +113,16 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
 
 // Closes a file the run is done with; a failing close is an I/O failure like
 // any other, since the file may not hold what was written.
-template <typename OpenFile>
-Status CloseFile(RunContext& context, OpenFile& file, const std::string& path) {
+Status CloseFile(RunContext& context, LineReader& file, const std::string& path) {
   if (int error = file.Close()) return IoFailure(context, path, error);
   return Status::Continue();
 }
 
 Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   const RunPaths& paths = context.paths;
+  const std::string wswin_path = paths.output_directory + wswin_file_name;
+  // Named only now, so looked at only now, before the merge begins.
+  if (context.options.wswin) TORNQUIL_RETURN_IF_ENDED(CheckReplaceable(context, wswin_path));
   const std::string default_csv = IntermediatePath(paths.output_directory, kMainRecordsFile);
   std::unique_ptr<File> file;
   if (context.platform.OpenForReading(default_csv, &file) != 0) {
@@ -143,7 +146,6 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   }
 
   const std::string output_csv = paths.output_directory + paths.output_file_name;
-  const std::string wswin_path = paths.output_directory + wswin_file_name;
   const MergeInputs inputs{context.platform, context.console, context.progress, context.options,
                            context.text,     main_reader,     default_csv,      extra_reader,
                            allsensors_csv,   output_csv,      wswin_path};
@@ -170,10 +172,11 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   TORNQUIL_END_RUN_IF_FAILED(
       context, NoteBytesAfterEndMark(context.notes, context.console, extra_reader, allsensors_csv));
   TORNQUIL_RETURN_IF_ENDED(CloseFile(context, main_reader, default_csv));
-  TORNQUIL_RETURN_IF_ENDED(CloseFile(context, pass.output_csv, output_csv));
-  if (context.options.wswin) {
-    TORNQUIL_RETURN_IF_ENDED(CloseFile(context, pass.wswin_file.writer, wswin_path));
-  }
+  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsvBeforeCommit(context));
+  // The WSWin file first: an output CSV under its final name then always
+  // comes with the WSWin file of the same run.
+  if (context.options.wswin) TORNQUIL_END_RUN_IF_FAILED(context, pass.wswin_file.writer.Commit());
+  TORNQUIL_END_RUN_IF_FAILED(context, pass.output_csv.Commit());
   TORNQUIL_RETURN_IF_ENDED(CloseFile(context, extra_reader, allsensors_csv));
 
   const MergeTotals& totals = pass.totals;
@@ -209,14 +212,21 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   context.start_time = context.platform.LocalNow();
   context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time);
   RunPaths& paths = context.paths;
+  // The order matters: nothing is made before every check that needs no
+  // disk has passed, and nothing is written before the checks that compare
+  // files on disk, which need the output directory to exist.
+  TORNQUIL_RETURN_IF_ENDED(CheckInputDirectory(context, args[0].exact));
+  TakeDirectoryArgumentAsDirectory(context);
   if (paths.output_file_name.empty()) {
     paths.output_file_name = StartTimeStem(context.start_time) + "-Tornquil.csv";
   }
-  TORNQUIL_RETURN_IF_ENDED(CheckInputDirectory(context, args[0].exact));
   const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
-  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context, output_exact));
-  if (!paths.output_directory.empty()) context.platform.CreateDirectories(paths.output_directory);
+  TORNQUIL_RETURN_IF_ENDED(CheckOutputName(context, output_exact));
+  TORNQUIL_RETURN_IF_ENDED(MakeOutputDirectory(context));
+  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context));
+  TORNQUIL_RETURN_IF_ENDED(CheckFinalNames(context));
   TORNQUIL_RETURN_IF_ENDED(LockOutputDirectory(context));
+  RemoveLeftoverTemporaryFiles(context);
 
   TORNQUIL_RETURN_IF_ENDED(Say(context, "gathering all files in " + paths.input_directory +
                                             " and merge them to " + paths.output_directory));
@@ -236,7 +246,16 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
     progress = std::make_unique<ProgressLine>(std::move(output), platform);
   }
   RunContext context(platform, console, notices, progress.get());
-  Status status = Run(context, args);
+  Status status = Status::Continue();
+  try {
+    status = Run(context, args);
+  } catch (const std::bad_alloc&) {
+    // Reading a line too long for the memory left fails as a read of its
+    // file; this catches what is left, such as a copy of such a line. The
+    // files the run had open are closed and its temporary files removed by
+    // the time the run gets here.
+    status = IoFailure(context, context.paths.input_directory, OutOfMemoryError());
+  }
   context.progress.Clear();
   return status.ok() ? 0 : status.exit_code();
 }

@@ -65,6 +65,7 @@ Status EndRun(RunContext& context, const Failure& failure) {
     case Operation::kRead:
     case Operation::kWrite:
     case Operation::kClose:
+    case Operation::kCommit:
       return IoFailure(context, failure.path, failure.error);
     case Operation::kConsole:
       return Status::Exit(failure.error);

@@ -4,10 +4,27 @@
 
 #include "collect/export_file_types.h"
 #include "collect/file_list.h"
+#include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
 
 namespace tornquil {
 namespace {
+
+// Whether the output CSV's name, as typed, is that of a file the run writes
+// itself. Needs no disk, so it is asked before anything is made.
+bool NamesAFileOfTheRun(const std::string& name) {
+  if (CompareFileNames(name, kLockFileName) == 0) return true;
+  for (const ExportFileType& type : kExportFileTypes) {
+    if (CompareFileNames(name, type.target) == 0) return true;
+  }
+  return false;
+}
+
+// Tells the user why a file cannot be written, in the system's words.
+void WarnCannotWrite(RunContext& context, const std::string& path, int error) {
+  context.console.Warn("cannot write " + path + ": " + context.platform.DescribeError(error) +
+                       " (error " + std::to_string(error) + ")");
+}
 
 // Whether writing `output_csv` would overwrite a file that the run reads or
 // writes. Names are compared as the system resolves them (on Windows "a.csv."
@@ -52,10 +69,58 @@ Status CheckInputDirectory(RunContext& context, bool argument_exact) {
   return CannotOpenDirectory(context, input);
 }
 
-Status CheckOutputCsv(RunContext& context, bool argument_exact) {
+void TakeDirectoryArgumentAsDirectory(RunContext& context) {
+  RunPaths& paths = context.paths;
+  const std::string& name = paths.output_file_name;
+  if (name.empty()) return;
+  const std::string path = paths.output_directory + name;
+  if (name != "." && name != ".." && !context.platform.IsDirectory(path)) return;
+  paths.output_directory = WithTrailingDelimiter(path, context.platform.Paths());
+  paths.output_file_name.clear();
+}
+
+Status CheckOutputName(RunContext& context, bool argument_exact) {
+  const RunPaths& paths = context.paths;
+  if (argument_exact && !NamesAFileOfTheRun(paths.output_file_name)) return Status::Continue();
+  return CannotWrite(context, paths.output_directory + paths.output_file_name, 5);
+}
+
+Status MakeOutputDirectory(RunContext& context) {
+  const std::string& directory = context.paths.output_directory;
+  if (directory.empty()) return Status::Continue();
+  if (int error = context.platform.CreateDirectories(directory)) {
+    WarnCannotWrite(context, directory, error);
+    return CannotWrite(context, directory, 5);
+  }
+  return Status::Continue();
+}
+
+Status CheckOutputCsv(RunContext& context) {
   const std::string output_csv = context.paths.output_directory + context.paths.output_file_name;
-  if (argument_exact && !OverwritesAFileOfTheRun(context, output_csv)) return Status::Continue();
+  if (!OverwritesAFileOfTheRun(context, output_csv)) return Status::Continue();
   return CannotWrite(context, output_csv, 5);
+}
+
+Status CheckReplaceable(RunContext& context, const std::string& path) {
+  if (int error = context.platform.CheckReplaceable(path)) {
+    WarnCannotWrite(context, path, error);
+    return CannotWrite(context, path, 5);
+  }
+  return Status::Continue();
+}
+
+Status CheckFinalNames(RunContext& context) {
+  const RunPaths& paths = context.paths;
+  for (const ExportFileType& type : kExportFileTypes) {
+    TORNQUIL_RETURN_IF_ENDED(
+        CheckReplaceable(context, IntermediatePath(paths.output_directory, type.target)));
+  }
+  return CheckReplaceable(context, paths.output_directory + paths.output_file_name);
+}
+
+Status CheckOutputCsvBeforeCommit(RunContext& context) {
+  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context));
+  return CheckReplaceable(context, context.paths.output_directory + context.paths.output_file_name);
 }
 
 Status LockOutputDirectory(RunContext& context) {
@@ -66,13 +131,33 @@ Status LockOutputDirectory(RunContext& context) {
       return Status::Continue();
     case LockResult::kHeldElsewhere:
       return CannotWrite(context, path, 5);
-    case LockResult::kFailed:
+    case LockResult::kNotAFile:
+      context.console.Warn(path +
+                           " is a link or no regular file; Tornquil keeps its lock file under "
+                           "that name: remove it and run again");
+      return CannotWrite(context, path, 5);
+    case LockResult::kCannotOpen:
+      WarnCannotWrite(context, path, error);
+      return CannotWrite(context, path, 5);
+    case LockResult::kCannotLock:
       break;
   }
   context.console.Warn("cannot lock " + path + ": " + context.platform.DescribeError(error) +
                        " (error " + std::to_string(error) +
                        "); another run into the same directory at the same time is not stopped");
   return Status::Continue();
+}
+
+void RemoveLeftoverTemporaryFiles(RunContext& context) {
+  // Only under the lock: without it, the files could be another run's that
+  // is writing them right now.
+  if (context.lock == nullptr) return;
+  const std::string& directory = context.paths.output_directory;
+  FoundEntries found;
+  if (context.platform.FindFiles(directory, std::string(kTemporaryFilePattern), &found) != 0) {
+    return;  // nothing removed; the files stay for a later run
+  }
+  for (const std::string& name : found.files) (void)context.platform.RemoveFile(directory + name);
 }
 
 }  // namespace tornquil

@@ -22,19 +22,54 @@ inline constexpr std::string_view kLockFileName = "tornquil.lock";
 // an empty export.
 Status CheckInputDirectory(RunContext& context, bool argument_exact);
 
+// An output argument without a closing delimiter that names an existing
+// directory (or is "." or "..") names the output directory, not a file in
+// its parent that could never be written.
+void TakeDirectoryArgumentAsDirectory(RunContext& context);
+
+// The checks of the output CSV's name that need no disk, made before the
+// output directory is: "Cannot write file " + output CSV + "!" + BEL and 5
+// when the name, letter case ignored, is that of an intermediate file or the
+// lock file, or when its argument could not be held in the code page.
+Status CheckOutputName(RunContext& context, bool argument_exact);
+
+// Makes the output directory with its missing parents; one that cannot be
+// made ends the run with "Cannot write file " + directory + "!" + BEL and 5,
+// after a notice with the system's reason.
+Status MakeOutputDirectory(RunContext& context);
+
 // Ends the run with "Cannot write file " + output CSV + "!" + BEL and 5 when
 // the output CSV would overwrite a file that the run reads or writes: an
 // intermediate file or the lock file (by name, letter case ignored, or by a
 // link to it), an export file (by a link, or a path through ".."), or a name
 // in the input directory that the next run would collect as an export file.
-// An output argument that could not be held in the code page is refused too.
-Status CheckOutputCsv(RunContext& context, bool argument_exact);
+// Asked once the output directory exists, so that the directories are
+// compared as files on disk, whatever spelling led to them.
+Status CheckOutputCsv(RunContext& context);
+
+// Refuses, with "Cannot write file " + path + "!" + BEL and 5 and a notice
+// with the reason, every final name of the run that holds what a commit must
+// not replace: a directory, a FIFO, socket or device (or a link to one), a
+// file this user may not write, or on Windows one another program holds.
+Status CheckFinalNames(RunContext& context);
+// The same for one path, such as the WSWin file once its name is known.
+Status CheckReplaceable(RunContext& context, const std::string& path);
+
+// Asked again just before the output CSV takes its final name: a short name
+// or a link may have come to lead to a file of the run since the start.
+Status CheckOutputCsvBeforeCommit(RunContext& context);
 
 // Locks the output directory's lock file for the rest of the run. A lock held
 // by another run ends this one with "Cannot write file " + lock file + "!" +
-// BEL and 5 before anything is written; where the lock cannot be taken at all
-// (a file system without locks), a warning goes to standard error and the run
-// goes on.
+// BEL and 5 before anything is written, and so does a lock file that is a
+// link or no regular file, or one that can be neither opened nor created
+// (with a notice giving the reason). Where the file is open but cannot be
+// locked (a file system without locks), a warning goes to standard error and
+// the run goes on.
 Status LockOutputDirectory(RunContext& context);
+
+// Removes the temporary files that a killed run left in the output
+// directory; only while this run holds the lock.
+void RemoveLeftoverTemporaryFiles(RunContext& context);
 
 }  // namespace tornquil

@@ -1,6 +1,9 @@
 #include "text/line_reader.h"
 
 #include <cstring>
+#include <new>
+
+#include "platform/platform.h"
 
 namespace tornquil {
 namespace {
@@ -47,6 +50,21 @@ bool LineReader::Fill() {
   return true;
 }
 
+bool LineReader::AppendToLongLine(const char* data, std::size_t size) {
+  try {
+    long_line_.append(data, size);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // A line longer than the memory left (a damaged card can hold a
+    // gigabyte without a line end) fails like a read: the caller names the
+    // file, and the line is never used cut short.
+    error_ = OutOfMemoryError();
+    at_file_end_ = true;
+    begin_ = end_ = 0;
+    return false;
+  }
+}
+
 bool LineReader::AtEnd() {
   while (begin_ == end_) {
     if (!Fill()) return true;
@@ -67,14 +85,14 @@ std::string_view LineReader::ReadLine() {
       // No line end in the buffer: read more. When the buffer is full, the
       // line is longer than the buffer and continues in long_line_.
       if (begin_ == 0 && end_ == kBufferSize) {
-        long_line_.append(data, end_);
+        if (!AppendToLongLine(data, end_)) return long_line_;
         long_line = true;
         begin_ = end_ = 0;
       }
       if (!Fill()) {
         // End of file (or failure) without a line end: what is left is the last line.
         if (long_line) {
-          long_line_.append(buffer_.get() + begin_, end_ - begin_);
+          (void)AppendToLongLine(buffer_.get() + begin_, end_ - begin_);
           begin_ = end_;
           return long_line_;
         }
@@ -103,7 +121,7 @@ std::string_view LineReader::ReadLine() {
       met_end_mark_ = true;
     }
     if (long_line) {
-      long_line_.append(data + line_begin, line_end - line_begin);
+      (void)AppendToLongLine(data + line_begin, line_end - line_begin);
       return long_line_;
     }
     return std::string_view(data + line_begin, line_end - line_begin);

@@ -49,6 +49,9 @@ class LineReader {
 
   // Reads more bytes after those not yet consumed; false at end or on failure.
   bool Fill();
+  // Adds to a line longer than the buffer; false, with the error of an
+  // allocation that failed, when memory runs out.
+  bool AppendToLongLine(const char* data, std::size_t size);
 
   std::unique_ptr<File> file_;
   std::unique_ptr<char[]> buffer_;

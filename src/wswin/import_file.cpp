@@ -51,12 +51,8 @@ void WswinDateTime(std::string_view field, const TextSettings& settings, std::st
   }
 }
 
-Failure CreateWswinFile(Platform& platform, const std::string& path, LineWriter* file) {
-  std::unique_ptr<File> handle;
-  if (int error = platform.CreateForWriting(path, &handle)) {
-    return Failure(Operation::kCreate, path, error);
-  }
-  *file = LineWriter(std::move(handle));
+Failure CreateWswinFile(Platform& platform, const std::string& path, OutputFile* file) {
+  TORNQUIL_RETURN_IF_FAILED(file->Create(platform, path));
   if (int error = WriteTextLine(*file, kWswinCodeLine))
     return Failure(Operation::kWrite, path, error);
   return {};

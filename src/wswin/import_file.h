@@ -8,7 +8,7 @@
 #include "base/date_time.h"
 #include "base/failure.h"
 #include "platform/platform.h"
-#include "text/line_writer.h"
+#include "text/output_file.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
@@ -26,7 +26,8 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings);
 // `field`: "dd.mm.yyyy;hh:mm", or a lone ";" when the field is no date-time.
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out);
 
-// Creates the file `path` into `*file` and writes the code line.
-Failure CreateWswinFile(Platform& platform, const std::string& path, LineWriter* file);
+// Creates the file `path` into `*file` and writes the code line. The file
+// takes its final name when `*file` is committed.
+Failure CreateWswinFile(Platform& platform, const std::string& path, OutputFile* file);
 
 }  // namespace tornquil

@@ -10,7 +10,7 @@
 #include "base/failure.h"
 #include "base/run_options.h"
 #include "text/field_split.h"
-#include "text/line_writer.h"
+#include "text/output_file.h"
 #include "text/text_settings.h"
 #include "wswin/wswin_columns.h"
 
@@ -48,7 +48,7 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
 // The WSWin file of a merge pass, open for writing.
 struct WswinFile {
   std::string path;
-  LineWriter writer;
+  OutputFile writer;
 };
 
 // Splits `record`, chooses its columns and writes its WSWin line to `file`;

@@ -25,7 +25,8 @@ constexpr std::string_view kT4 = "2024-01-05 12:15";
 // named file, each with its own error number.
 class FaultyPlatform : public TestPlatform {
  public:
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
     if (path == create_fails.first) return create_fails.second;
     if (path == write_fails.first) {
       auto failing = std::make_unique<RecordingFile>();
@@ -33,7 +34,7 @@ class FaultyPlatform : public TestPlatform {
       *file = std::move(failing);
       return 0;
     }
-    return TestPlatform::CreateForWriting(path, file);
+    return TestPlatform::CreateTemporaryFile(path, file, temporary_path);
   }
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
     if (path == read_fails.first) {

@@ -529,8 +529,9 @@ TEST(CollectExportFiles, AListedFileThatCannotBeOpenedEndsTheRunWithTwo) {
   h.platform.fail_open["202402A.CSV"] = 13;
   EXPECT_EQ(h.Collect("2??????.CSV"), 2);
   EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202402A.CSV!\a"}));
-  // What was written before stays; nothing after is opened.
-  EXPECT_EQ(h.out.Read("default.csv"), CrLf({"H", "2024-01-01 00:00,1"}));
+  // Nothing after is opened, and the cut collection never takes the name of
+  // the intermediate file: its temporary file is gone as well.
+  EXPECT_EQ(h.out.Names(), Names{});
   EXPECT_EQ(h.platform.opened, (Names{"202401A.CSV", "202402A.CSV"}));
 }
 

@@ -78,9 +78,10 @@ class ScriptedPlatform : public TestPlatform {
     return 0;
   }
 
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
     if (int error = Lookup(fail_create, path)) return error;
-    if (int error = TestPlatform::CreateForWriting(path, file)) return error;
+    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
     Wrap(path, file);
     return 0;
   }

@@ -172,7 +172,7 @@ TEST_F(SoilChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) 
   };
   const Case cases[] = {
       {"Sensor.csv", "<missing>", "<missing>"},
-      {"Sensor1.csv", "", "<missing>"},
+      {"Sensor1.csv", "<missing>", "<missing>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing_name);
@@ -188,6 +188,7 @@ TEST_F(SoilChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) 
                     platform.DescribeError(EACCES) + " (error " + std::to_string(EACCES) + ")"}));
     EXPECT_EQ(fresh.Read("Sensor.csv"), c.sensor_left);
     EXPECT_EQ(fresh.Read("Sensor1.csv"), c.sensor1_left);
+    EXPECT_EQ(fresh.Names(), std::vector<std::string>{"default.csv"});
   }
 }
 
@@ -204,7 +205,8 @@ TEST_F(SoilChannelsTest, WriteAndReadFailuresEndTheRunWithTheErrorNumber) {
   testing::MergeResult read = Merge();
   EXPECT_EQ(read.exit_code, EIO);
   EXPECT_EQ(read.console, IoFailureLine("soilsensor2.csv", EIO));
-  EXPECT_EQ(dir.Read("Sensor.csv"), "");
+  // Neither output takes its name, and no temporary file is left.
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"default.csv"});
 }
 
 // The two merges in the order a run calls them: every allsensors.csv line of

@@ -317,7 +317,8 @@ TEST_F(TemperatureChannelsTest, ReadFailureEndsTheRunWithTheErrorNumber) {
   testing::MergeResult result = Merge();
   EXPECT_EQ(result.exit_code, EIO);
   EXPECT_EQ(result.console, IoFailureLine("tempsensor1.csv", EIO));
-  EXPECT_EQ(Output(), "");  // the line with the broken read is not written
+  // The cut file never takes the name allsensors.csv, and is removed.
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Sensor.csv"});
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ MergeResult Merge(const std::string& default_csv, const char* allsensors_csv,
   MergeResult result;
   result.exit_code = run.End(failure);
   result.totals = pass.totals;
-  (void)pass.output_csv.Close();
+  (void)pass.output_csv.Commit();
   result.output = dir.Read("out.csv");
   result.console = run.console.bytes();
   return result;

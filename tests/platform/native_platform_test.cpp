@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wildcard.h"
 #include "support/test_platform.h"
 
 #ifndef _WIN32
+#include <errno.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -259,9 +262,24 @@ TEST(NativePlatform, LocksAFileForOneHolderAtATime) {
 
   const char d = platform->Paths().appended_delimiter;
   EXPECT_EQ(platform->LockFile(dir.path() + "missing" + d + "x.lock", &first, &error),
-            LockResult::kFailed);
+            LockResult::kCannotOpen);
   EXPECT_NE(error, 0);
   EXPECT_EQ(first, nullptr);
+
+  // A directory of that name is no lock file, and is left as it is.
+  std::filesystem::create_directory(dir.path() + "dir.lock");
+  EXPECT_EQ(platform->LockFile(dir.path() + "dir.lock", &first, &error), LockResult::kNotAFile);
+  EXPECT_EQ(first, nullptr);
+#ifndef _WIN32
+  // Nor is a link, even to a file that could be locked, nor a FIFO, whose open
+  // must not wait for a writer.
+  std::filesystem::create_symlink("held.lock", dir.path() + "link.lock");
+  EXPECT_EQ(platform->LockFile(dir.path() + "link.lock", &first, &error), LockResult::kNotAFile);
+  ASSERT_EQ(::mkfifo((dir.path() + "fifo.lock").c_str(), 0666), 0);
+  EXPECT_EQ(platform->LockFile(dir.path() + "fifo.lock", &first, &error), LockResult::kNotAFile);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(dir.Read("held.lock"), "left by the user");
+#endif
 }
 
 TEST(NativePlatform, CreatesDirectoriesWithTheirMissingParents) {
@@ -275,34 +293,122 @@ TEST(NativePlatform, CreatesDirectoriesWithTheirMissingParents) {
   relative.push_back("f/g\\h/");
 #endif
   for (const std::string& path : relative) {
-    platform->CreateDirectories(dir.path() + path);
+    EXPECT_EQ(platform->CreateDirectories(dir.path() + path), 0) << path;
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + path)) << path;
   }
   // An existing directory is left as it is.
-  platform->CreateDirectories(dir.path() + relative[0]);
+  EXPECT_EQ(platform->CreateDirectories(dir.path() + relative[0]), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() + relative[0]));
+  // A file in the way is reported, at its own place or as a parent.
+  dir.Write("file", "x");
+  EXPECT_NE(platform->CreateDirectories(dir.path() + "file"), 0);
+  EXPECT_NE(platform->CreateDirectories(dir.path() + "file" + delimiter + "sub"), 0);
+  EXPECT_EQ(dir.Read("file"), "x");
 }
 
-TEST(NativePlatform, FilesKeepEveryByteWrittenAndAreEmptiedWhenCreatedAgain) {
+TEST(NativePlatform, TellsDirectoriesFromFiles) {
+  TempDir dir;
+  dir.Write("file.csv", "x");
+  std::filesystem::create_directory(dir.path() + "sub");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  EXPECT_TRUE(platform->IsDirectory(dir.path() + "sub"));
+  EXPECT_TRUE(platform->IsDirectory(dir.path() + "sub" + platform->Paths().appended_delimiter));
+  EXPECT_TRUE(platform->IsDirectory(""));
+  EXPECT_FALSE(platform->IsDirectory(dir.path() + "file.csv"));
+  EXPECT_FALSE(platform->IsDirectory(dir.path() + "missing"));
+}
+
+// Writes `bytes` to a new temporary file beside `path` and renames it there.
+void WriteAndReplace(Platform& platform, const std::string& path, std::string_view bytes) {
+  std::unique_ptr<File> file;
+  std::string temporary;
+  ASSERT_EQ(platform.CreateTemporaryFile(path, &file, &temporary), 0);
+  EXPECT_EQ(file->Write(bytes), 0);
+  EXPECT_EQ(file->Close(), 0);
+  EXPECT_EQ(platform.ReplaceFile(temporary, path), 0);
+}
+
+TEST(NativePlatform, FilesKeepEveryByteWrittenAndReplaceTheFileOfTheirName) {
   TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();
   const std::string path = dir.path() + "bytes.csv";
   const char raw[] = "a;b\r\nc\nd\re\x1a\0\xff\xe4 end";
   const std::string bytes(raw, sizeof raw - 1);  // the NUL byte inside included
-  std::unique_ptr<File> file;
-  ASSERT_EQ(platform->CreateForWriting(path, &file), 0);
-  EXPECT_EQ(file->Write(bytes), 0);
-  EXPECT_EQ(file->Close(), 0);
+  WriteAndReplace(*platform, path, bytes);
   EXPECT_EQ(dir.Read("bytes.csv"), bytes);
 
+  std::unique_ptr<File> file;
   ASSERT_EQ(platform->OpenForReading(path, &file), 0);
   EXPECT_EQ(ReadAll(*file), bytes);
   EXPECT_EQ(file->Close(), 0);
 
-  ASSERT_EQ(platform->CreateForWriting(path, &file), 0);
-  EXPECT_EQ(file->Write("new\r\n"), 0);
-  EXPECT_EQ(file->Close(), 0);
+  WriteAndReplace(*platform, path, "new\r\n");
   EXPECT_EQ(dir.Read("bytes.csv"), "new\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"bytes.csv"});
+}
+
+TEST(NativePlatform, TemporaryFilesAreNewFilesOfTheirOwnPattern) {
+  TempDir dir;
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  const char d = platform->Paths().appended_delimiter;
+  std::filesystem::create_directory(dir.path() + "out");
+  const std::string final_path = dir.path() + "out" + d + "result.csv";
+  std::unique_ptr<File> first, second;
+  std::string first_path, second_path;
+  ASSERT_EQ(platform->CreateTemporaryFile(final_path, &first, &first_path), 0);
+  ASSERT_EQ(platform->CreateTemporaryFile(final_path, &second, &second_path), 0);
+  EXPECT_NE(first_path, second_path);
+  for (const std::string& path : {first_path, second_path}) {
+    const std::string directory = dir.path() + "out" + d;
+    ASSERT_EQ(path.substr(0, directory.size()), directory) << path;
+    EXPECT_TRUE(MatchesWildcard(path.substr(directory.size()), kTemporaryFilePattern)) << path;
+  }
+  EXPECT_EQ(first->Close(), 0);
+  EXPECT_EQ(second->Close(), 0);
+  EXPECT_EQ(platform->RemoveFile(first_path), 0);
+  EXPECT_EQ(platform->RemoveFile(second_path), 0);
+  EXPECT_NE(platform->RemoveFile(second_path), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "out"));
+}
+
+TEST(NativePlatform, TellsWhichFinalNamesMayBeReplaced) {
+  TempDir dir;
+  dir.Write("file.csv", "x");
+  std::filesystem::create_directory(dir.path() + "sub");
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "file.csv"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "missing.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(dir.path() + "sub"), 0);
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir.path() + "fifo.csv").c_str(), 0666), 0);
+  std::filesystem::create_symlink("file.csv", dir.path() + "to-file.csv");
+  std::filesystem::create_symlink("nowhere.csv", dir.path() + "dangling.csv");
+  std::filesystem::create_symlink("fifo.csv", dir.path() + "to-fifo.csv");
+  std::filesystem::create_symlink("sub", dir.path() + "to-sub.csv");
+  EXPECT_NE(platform->CheckReplaceable(dir.path() + "fifo.csv"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "to-file.csv"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "dangling.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(dir.path() + "to-fifo.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(dir.path() + "to-sub.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable("/dev/null"), 0);
+
+  // A link at the final name is replaced itself; what it leads to is untouched.
+  WriteAndReplace(*platform, dir.path() + "to-file.csv", "new");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "to-file.csv"));
+  EXPECT_EQ(dir.Read("to-file.csv"), "new");
+  EXPECT_EQ(dir.Read("file.csv"), "x");
+#else
+  dir.Write("readonly.csv", "x");
+  std::filesystem::permissions(dir.path() + "readonly.csv", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_NE(platform->CheckReplaceable(dir.path() + "readonly.csv"), 0);
+  std::filesystem::permissions(dir.path() + "readonly.csv", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+#endif
 }
 
 TEST(NativePlatform, FailuresAreReportedAsNonZeroErrorsWithADescription) {
@@ -314,8 +420,10 @@ TEST(NativePlatform, FailuresAreReportedAsNonZeroErrorsWithADescription) {
   EXPECT_NE(missing, 0);
   EXPECT_EQ(file, nullptr);
   EXPECT_NE(platform->OpenForReading(dir.path() + "sub", &file), 0);
-  EXPECT_NE(platform->CreateForWriting(dir.path() + "nowhere/x/new.csv", &file), 0);
+  std::string temporary;
+  EXPECT_NE(platform->CreateTemporaryFile(dir.path() + "nowhere/x/new.csv", &file, &temporary), 0);
   EXPECT_EQ(file, nullptr);
+  EXPECT_NE(platform->ReplaceFile(dir.path() + "missing.csv", dir.path() + "new.csv"), 0);
 
   std::string description = platform->DescribeError(missing);
   EXPECT_FALSE(description.empty());
@@ -327,15 +435,27 @@ TEST(NativePlatform, FailuresAreReportedAsNonZeroErrorsWithADescription) {
   EXPECT_EQ(file->Close(), 0);
 }
 
-TEST(NativePlatform, WritingToAFullDeviceReportsTheError) {
+TEST(NativePlatform, WritingPastTheFileSizeLimitReportsTheError) {
 #ifdef _WIN32
-  GTEST_SKIP() << "needs a device that is always full (/dev/full), which Windows does not have";
+  GTEST_SKIP() << "Windows has no file-size limit per process";
 #else
+  TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();
   std::unique_ptr<File> file;
-  ASSERT_EQ(platform->CreateForWriting("/dev/full", &file), 0);
-  EXPECT_EQ(file->Write("x"), 28);  // ENOSPC
+  std::string temporary;
+  ASSERT_EQ(platform->CreateTemporaryFile(dir.path() + "big.csv", &file, &temporary), 0);
+  // The signal that would kill the process is ignored by the platform: the
+  // write fails with EFBIG instead, as on a full disk with ENOSPC.
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int error = file->Write("12345678");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(platform->DescribeError(28), "No space left on device");
+  EXPECT_EQ(file->Close(), 0);
 #endif
 }
 

@@ -30,8 +30,9 @@ class ClosingConsolePlatform : public testing::TestPlatform {
     *file = std::make_unique<TrackedFile>(*this, path, std::move(*file));
     return 0;
   }
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
-    if (int error = TestPlatform::CreateForWriting(path, file)) return error;
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
     *file = std::make_unique<TrackedFile>(*this, path, std::move(*file));
     return 0;
   }

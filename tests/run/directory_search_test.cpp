@@ -58,13 +58,14 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
        "in",
        "tempsensor1.csv",
        {"default.csv", "tempsensor1.csv"}},
-      // The output CSV is created (empty) before its header is made.
+      // The output CSV is begun before its header is made, but never takes
+      // its name, and its temporary file is removed.
       {"the header probe of the output directory",
        "allsensors.csv",
        false,
        "out",
        "allsensors.csv",
-       {"allsensors.csv", "default.csv", "r.csv"}},
+       {"allsensors.csv", "default.csv"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,9 +95,6 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
     written.push_back("tornquil.lock");  // the run's lock on its output directory
     EXPECT_EQ(FilesIn(out), written);
     EXPECT_EQ(dir.Read("out/default.csv"), ReplaceAll(kMainExport, "(C),", "(C)"));
-    if (dir.Exists("out/r.csv")) {
-      EXPECT_EQ(dir.Read("out/r.csv"), "");
-    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Every way a whole run can fail on a file: through the platform seam (a file
 // operation that fails on demand) and on the real file system. Each case
-// checks the exit code, the console line the run ends with, and that the
-// files written so far hold whole lines only.
+// checks the exit code, the console line the run ends with, and that every
+// file under its final name is whole: a file cut short by the failure is
+// never committed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,6 +15,10 @@
 
 #include "support/test_platform.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tornquil {
 namespace {
 
@@ -23,6 +28,11 @@ using testing::TempDir;
 constexpr int kDenied = EACCES;
 constexpr int kBadRead = EBADMSG;
 constexpr int kDiskFull = ENOSPC;
+#ifdef _WIN32
+constexpr int kNotADirectory = 267;  // ERROR_DIRECTORY
+#else
+constexpr int kNotADirectory = ENOTDIR;
+#endif
 
 // Counts the file operations per bare file name and fails the n-th one of a
 // kind that a test names. Reads give at most `read_chunk` bytes, so that a
@@ -49,9 +59,10 @@ class FaultyPlatform : public testing::TestPlatform {
     *file = std::make_unique<FaultyFile>(*this, path, std::move(*file));
     return 0;
   }
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
     if (int error = Count(Operation::kCreate, path)) return error;
-    if (int error = TestPlatform::CreateForWriting(path, file)) return error;
+    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
     *file = std::make_unique<FaultyFile>(*this, path, std::move(*file));
     return 0;
   }
@@ -130,13 +141,6 @@ void WriteExport(const TempDir& dir, Export kind) {
   dir.Write("in/2024SM1A.CSV", soil);
 }
 
-// The first `count` lines of `bytes`, each with its CR LF.
-std::string FirstLines(const std::string& bytes, int count) {
-  std::size_t end = 0;
-  for (int n = 0; n < count; ++n) end = bytes.find("\r\n", end) + 2;
-  return bytes.substr(0, end);
-}
-
 enum class Message { kCannotOpen, kCannotWrite, kIoError };
 
 struct Case {
@@ -150,10 +154,10 @@ struct Case {
   int exit_code;
   Message message;
   const char* message_path;  // below the test directory
-  // A file the run was writing when it stopped: it must hold exactly the
-  // first `lines` lines of what a run without the fault writes.
-  const char* cut_file;
-  int lines;
+  // A file the run was writing when it stopped: its final name is never
+  // taken. Every other file in the output directory is whole: exactly what a
+  // run without the fault writes.
+  const char* unwritten;
 };
 
 std::string ExpectedLastLine(const Case& c, const std::string& path, Platform& platform) {
@@ -173,53 +177,52 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
   const Case cases[] = {
       // Collection.
       {"an export file cannot be opened", Export::kNew, Operation::kOpen, "202406A.CSV", 1, kDenied,
-       0, 2, Message::kCannotOpen, "in/202406A.CSV", nullptr, 0},
+       0, 2, Message::kCannotOpen, "in/202406A.CSV", nullptr},
       {"an all-sensors export cannot be opened", Export::kNew, Operation::kOpen,
        "202406Allsensors_A.CSV", 1, kDenied, 0, 2, Message::kCannotOpen,
-       "in/202406Allsensors_A.CSV", nullptr, 0},
+       "in/202406Allsensors_A.CSV", nullptr},
       {"default.csv cannot be created", Export::kNew, Operation::kCreate, "default.csv", 1, kDenied,
-       0, 5, Message::kCannotWrite, "out/default.csv", nullptr, 0},
+       0, 5, Message::kCannotWrite, "out/default.csv", nullptr},
       {"allsensors.csv cannot be created", Export::kNew, Operation::kCreate, "allsensors.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/allsensors.csv", nullptr, 0},
+       kDenied, 0, 5, Message::kCannotWrite, "out/allsensors.csv", nullptr},
       {"a channel target cannot be created", Export::kOld, Operation::kCreate, "tempsensor1.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/tempsensor1.csv", nullptr, 0},
+       kDenied, 0, 5, Message::kCannotWrite, "out/tempsensor1.csv", nullptr},
       {"an export file read fails mid-file", Export::kNew, Operation::kRead, "202406A.CSV", 5,
-       kBadRead, 64, kBadRead, Message::kIoError, "in/202406A.CSV", "out/default.csv", 3},
+       kBadRead, 64, kBadRead, Message::kIoError, "in/202406A.CSV", "out/default.csv"},
       {"a collection target write fails mid-file", Export::kNew, Operation::kWrite, "default.csv",
-       3, kDiskFull, 0, kDiskFull, Message::kIoError, "out/default.csv", "out/default.csv", 2},
+       3, kDiskFull, 0, kDiskFull, Message::kIoError, "out/default.csv", "out/default.csv"},
       // Channel merges of older exports.
       {"Sensor.csv cannot be created", Export::kOld, Operation::kCreate, "Sensor.csv", 1, kDenied,
-       0, kDenied, Message::kIoError, "out/Sensor.csv", nullptr, 0},
+       0, kDenied, Message::kIoError, "out/Sensor.csv", nullptr},
       {"Sensor1.csv cannot be created", Export::kOld, Operation::kCreate, "Sensor1.csv", 1, kDenied,
-       0, kDenied, Message::kIoError, "out/Sensor1.csv", nullptr, 0},
+       0, kDenied, Message::kIoError, "out/Sensor1.csv", nullptr},
       {"allsensors.csv of the channel merge cannot be created", Export::kOld, Operation::kCreate,
-       "allsensors.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/allsensors.csv", nullptr,
-       0},
+       "allsensors.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/allsensors.csv", nullptr},
       {"Sensor.csv write fails mid-file", Export::kOld, Operation::kWrite, "Sensor.csv", 3,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/Sensor.csv", "out/Sensor.csv", 2},
+       kDiskFull, 0, kDiskFull, Message::kIoError, "out/Sensor.csv", "out/Sensor.csv"},
       {"a channel file read fails mid-file", Export::kOld, Operation::kRead, "tempsensor1.csv", 2,
-       kBadRead, 64, kBadRead, Message::kIoError, "out/tempsensor1.csv", "out/allsensors.csv", 2},
+       kBadRead, 64, kBadRead, Message::kIoError, "out/tempsensor1.csv", "out/allsensors.csv"},
       {"allsensors.csv write fails mid-file", Export::kOld, Operation::kWrite, "allsensors.csv", 2,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/allsensors.csv", "out/allsensors.csv", 1},
+       kDiskFull, 0, kDiskFull, Message::kIoError, "out/allsensors.csv", "out/allsensors.csv"},
       // Merge pass.
       {"default.csv cannot be opened for the merge", Export::kNew, Operation::kOpen, "default.csv",
-       1, kDenied, 0, 2, Message::kCannotOpen, "out/default.csv", nullptr, 0},
+       1, kDenied, 0, 2, Message::kCannotOpen, "out/default.csv", nullptr},
       {"default.csv cannot be opened after the soil merge read it", Export::kOld, Operation::kOpen,
-       "default.csv", 2, kDenied, 0, 2, Message::kCannotOpen, "out/default.csv", nullptr, 0},
+       "default.csv", 2, kDenied, 0, 2, Message::kCannotOpen, "out/default.csv", nullptr},
       {"the output CSV cannot be created", Export::kNew, Operation::kCreate, "result.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/result.csv", nullptr, 0},
+       kDenied, 0, 5, Message::kCannotWrite, "out/result.csv", nullptr},
       {"the WSWin file cannot be created", Export::kNew, Operation::kCreate, "EXP06_24.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/EXP06_24.csv", "out/result.csv", 0},
+       kDenied, 0, 5, Message::kCannotWrite, "out/EXP06_24.csv", "out/result.csv"},
       {"default.csv read fails mid-file", Export::kNew, Operation::kRead, "default.csv", 4,
-       kBadRead, 64, kBadRead, Message::kIoError, "out/default.csv", "out/result.csv", 2},
+       kBadRead, 64, kBadRead, Message::kIoError, "out/default.csv", "out/result.csv"},
       {"allsensors.csv read fails mid-file", Export::kNew, Operation::kRead, "allsensors.csv", 14,
-       kBadRead, 64, kBadRead, Message::kIoError, "out/allsensors.csv", "out/result.csv", 2},
+       kBadRead, 64, kBadRead, Message::kIoError, "out/allsensors.csv", "out/result.csv"},
       {"the output CSV write fails mid-file", Export::kNew, Operation::kWrite, "result.csv", 3,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv", 2},
+       kDiskFull, 0, kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv"},
       {"the WSWin file write fails mid-file", Export::kNew, Operation::kWrite, "EXP06_24.csv", 3,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/EXP06_24.csv", "out/EXP06_24.csv", 2},
+       kDiskFull, 0, kDiskFull, Message::kIoError, "out/EXP06_24.csv", "out/EXP06_24.csv"},
       {"the output CSV close fails", Export::kNew, Operation::kClose, "result.csv", 1, kDiskFull, 0,
-       kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv", 5},
+       kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv"},
   };
 
   // What runs without a fault write, to cut the expected files from.
@@ -252,14 +255,18 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
     std::string last_line =
         ExpectedLastLine(c, dir.path() + testing::Native(c.message_path), platform) + "\r\n";
     EXPECT_TRUE(result.console.ends_with("\r\n" + last_line)) << result.console;
-    if (c.cut_file != nullptr) {
-      EXPECT_EQ(dir.Read(c.cut_file), FirstLines(complete[c.kind].Read(c.cut_file), c.lines));
+    if (c.unwritten != nullptr) {
+      EXPECT_FALSE(dir.Exists(c.unwritten));
+    }
+    // No temporary file is left, and what was committed is whole.
+    for (const std::string& name : dir.Names("out")) {
+      EXPECT_EQ(dir.Read("out/" + name), complete[c.kind].Read("out/" + name)) << name;
     }
   }
 }
 
 // A run can stop on the real file system too: where the output directory is
-// a file, and where a file to be written lies on a full device.
+// a file, and where a final name is something no file can be committed over.
 TEST(FailurePaths, OutputDirectoryThatIsAFileEndsTheRunWithFive) {
   TempDir dir;
   WriteExport(dir, Export::kNew);
@@ -271,34 +278,74 @@ TEST(FailurePaths, OutputDirectoryThatIsAFileEndsTheRunWithFive) {
         {dir.path() + testing::Native("in/"), dir.path() + testing::Native(output), "-wswin"},
         platform);
     EXPECT_EQ(result.exit_code, 5);
-    EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + dir.path() +
-                                         testing::Native("taken/default.csv") + "!\a\r\n"))
+    const std::string taken = dir.path() + testing::Native("taken/");
+    EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + taken + "!\a\r\n"))
         << result.console;
+    EXPECT_EQ(result.notices, CrLf({"warning: cannot write " + taken + ": " +
+                                    platform.DescribeError(kNotADirectory) + " (error " +
+                                    std::to_string(kNotADirectory) + ")"}));
     EXPECT_EQ(dir.Read("taken"), "a file, not a directory");
   }
 }
 
-TEST(FailurePaths, WritingToAFullDeviceEndsTheRunWithItsErrorNumber) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  // Each file in turn is a link to the full device: the collection target,
-  // the output CSV and the WSWin file.
-  for (const char* name : {"default.csv", "result.csv", "EXP06_24.csv"}) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    WriteExport(dir, Export::kNew);
-    std::filesystem::create_directories(dir.path() + "out");
-    std::filesystem::create_symlink("/dev/full", dir.path() + testing::Native("out/") + name);
-    testing::TestPlatform platform;
-    testing::RunResult result =
-        testing::RunInProcess({dir.path() + testing::Native("in/"),
-                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
-                              platform);
-    EXPECT_EQ(result.exit_code, kDiskFull);
-    EXPECT_TRUE(result.console.ends_with(
-        "\r\nI/O error on file " + dir.path() + testing::Native("out/") + name + ": " +
-        platform.DescribeError(kDiskFull) + " (error " + std::to_string(kDiskFull) + ")\r\n"))
-        << result.console;
+// A FIFO, or a link to a device, under any final name of the run: opened for
+// writing, the first would wait for a reader for ever and the second would
+// take the run's lines; replaced, either would be lost to its owner. The run
+// refuses both before it writes anything.
+TEST(FailurePaths, FinalNamesThatAreNoFilesAreRefusedBeforeAnythingIsWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and links to devices are made by the POSIX tests";
+#else
+  for (const char* name : {"default.csv", "allsensors.csv", "Sensor.csv", "result.csv"}) {
+    for (bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (fifo ? " as a FIFO" : " as a link to /dev/full"));
+      TempDir dir;
+      WriteExport(dir, Export::kNew);
+      std::filesystem::create_directories(dir.path() + "out");
+      const std::string path = dir.path() + "out/" + name;
+      if (fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/full", path);
+      }
+      testing::TestPlatform platform;
+      testing::RunResult result = testing::RunInProcess(
+          {dir.path() + "in/", dir.path() + "out/result.csv", "-wswin"}, platform);
+      EXPECT_EQ(result.exit_code, 5);
+      EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + path + "!\a\r\n"))
+          << result.console;
+      EXPECT_EQ(result.console.find("gathering"), std::string::npos) << result.console;
+      EXPECT_TRUE(result.notices.starts_with("warning: cannot write " + path + ": "))
+          << result.notices;
+      EXPECT_EQ(dir.Names("out"), std::vector<std::string>{name});
+      EXPECT_EQ(std::filesystem::is_fifo(path), fifo);
+    }
   }
+#endif
+}
+
+// The WSWin file is named after the first record, so its name is looked at
+// once collection has found that record, before the merge pass begins.
+TEST(FailurePaths, AWswinNameThatIsNoFileIsRefusedBeforeTheMergeWritesIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs are made by the POSIX tests";
+#else
+  TempDir dir;
+  WriteExport(dir, Export::kNew);
+  std::filesystem::create_directories(dir.path() + "out");
+  const std::string path = dir.path() + "out/EXP06_24.csv";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess(
+      {dir.path() + "in/", dir.path() + "out/result.csv", "-wswin"}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_TRUE(result.console.ends_with(
+      "files to " + dir.path() + "out/allsensors.csv\r\nCannot write file " + path + "!\a\r\n"))
+      << result.console;
+  EXPECT_EQ(dir.Names("out"), (std::vector<std::string>{"EXP06_24.csv", "allsensors.csv",
+                                                        "default.csv", "tornquil.lock"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+#endif
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ class NoLocksPlatform : public testing::TestPlatform {
  public:
   LockResult LockFile(const std::string&, std::unique_ptr<File>*, int* error) override {
     *error = kNotSupported;
-    return LockResult::kFailed;
+    return LockResult::kCannotLock;
   }
 #ifdef _WIN32
   static constexpr int kNotSupported = 50;  // ERROR_NOT_SUPPORTED

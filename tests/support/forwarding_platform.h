@@ -28,14 +28,23 @@ class ForwardingPlatform : public Platform {
     return inner_->SameFile(a, b);
   }
   std::string NameOnDisk(const std::string& path) override { return inner_->NameOnDisk(path); }
-  void CreateDirectories(const std::string& path) override { inner_->CreateDirectories(path); }
+  bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
+  int CreateDirectories(const std::string& path) override {
+    return inner_->CreateDirectories(path);
+  }
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
     return inner_->OpenForReading(path, file);
   }
   bool IsNotFound(int error) override { return inner_->IsNotFound(error); }
-  int CreateForWriting(const std::string& path, std::unique_ptr<File>* file) override {
-    return inner_->CreateForWriting(path, file);
+  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    return inner_->CreateTemporaryFile(final_path, file, temporary_path);
   }
+  int ReplaceFile(const std::string& from, const std::string& to) override {
+    return inner_->ReplaceFile(from, to);
+  }
+  int RemoveFile(const std::string& path) override { return inner_->RemoveFile(path); }
+  int CheckReplaceable(const std::string& path) override { return inner_->CheckReplaceable(path); }
   LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
     return inner_->LockFile(path, holder, error);
   }

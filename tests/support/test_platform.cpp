@@ -47,6 +47,15 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(root_ / name);
 }
 
+std::vector<std::string> TempDir::Names(const std::string& subdirectory) const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / subdirectory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 RunResult RunInProcess(const std::vector<std::string>& args, TestPlatform& platform) {
   std::vector<Argument> arguments;
   for (const std::string& arg : args) arguments.push_back(Argument{arg, true});

@@ -83,6 +83,30 @@ class TestPlatform : public ForwardingPlatform {
   RegionalSettings regional;
 };
 
+// Hands out `next` as the next file the run creates, so that a stage can write
+// into memory; nothing is made on disk, and the commit of such a file (a
+// rename of a temporary file that never existed) succeeds without effect.
+class InMemoryOutputPlatform : public TestPlatform {
+ public:
+  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    if (next == nullptr) return TestPlatform::CreateTemporaryFile(final_path, file, temporary_path);
+    *file = std::move(next);
+    *temporary_path = final_path + ".in-memory";
+    return 0;
+  }
+  int ReplaceFile(const std::string& from, const std::string& to) override {
+    if (from == to + ".in-memory") return 0;
+    return TestPlatform::ReplaceFile(from, to);
+  }
+  int RemoveFile(const std::string& path) override {
+    if (path.ends_with(".in-memory")) return 0;
+    return TestPlatform::RemoveFile(path);
+  }
+
+  std::unique_ptr<File> next;
+};
+
 // A fresh directory under the system's temporary directory, removed again at
 // the end of the test.
 class TempDir {
@@ -102,6 +126,9 @@ class TempDir {
   // The bytes of `name`, or "<missing>" when there is no such file.
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  // The names in the directory (or in `subdirectory` of it), sorted: what a
+  // run left there, temporary files included.
+  std::vector<std::string> Names(const std::string& subdirectory = "") const;
 
  private:
   std::filesystem::path root_;

@@ -135,7 +135,7 @@ struct WswinFixture {
   Platform& platform;
   TempDir dir;
   testing::StageRun run;
-  LineWriter file;
+  OutputFile file;
 };
 
 TEST(CreateWswinFile, WritesTheCodeLineUnderTheCollectedName) {
@@ -144,7 +144,9 @@ TEST(CreateWswinFile, WritesTheCodeLineUnderTheCollectedName) {
   fixture.dir.Write("EXP03_23.csv", "an older file that is replaced\r\n");
   ASSERT_EQ(fixture.Create(fixture.dir.path() + "EXP03_23.csv"), -1);
   EXPECT_TRUE(fixture.file.is_open());
-  EXPECT_EQ(fixture.file.Close(), 0);
+  // The older file stays until the new one is complete.
+  EXPECT_EQ(fixture.dir.Read("EXP03_23.csv"), "an older file that is replaced\r\n");
+  EXPECT_FALSE(fixture.file.Commit());
   EXPECT_EQ(fixture.dir.Read("EXP03_23.csv"), CrLf({kWswinCodeLine}));
   EXPECT_EQ(fixture.run.console.bytes(), "");
 }
@@ -162,10 +164,10 @@ TEST(CreateWswinFile, EmptyOutputDirectoryIsTheCurrentDirectory) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(fixture.dir.path());
   const int exit_code = fixture.Create("EXP06_24.csv");
-  int close_error = fixture.file.Close();
+  const bool commit_failed = static_cast<bool>(fixture.file.Commit());
   std::filesystem::current_path(previous);
   ASSERT_EQ(exit_code, -1);
-  EXPECT_EQ(close_error, 0);
+  EXPECT_FALSE(commit_failed);
   EXPECT_EQ(fixture.dir.Read("EXP06_24.csv"), CrLf({kWswinCodeLine}));
 }
 
@@ -182,7 +184,9 @@ TEST(CreateWswinFile, DirectoryThatCannotBeWrittenEndsTheRunWithFive) {
 // Creates every file as one whose writes fail, as on a full disk.
 class FullDiskPlatform : public TestPlatform {
  public:
-  int CreateForWriting(const std::string&, std::unique_ptr<File>* file) override {
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    *temporary_path = path + ".tmp";  // never made: the file lives in memory
     auto failing = std::make_unique<RecordingFile>();
     failing->FailWritesWith(kError);
     *file = std::move(failing);

@@ -24,7 +24,8 @@ class WswinRecordTest : public ::testing::Test {
     auto file = std::make_unique<RecordingFile>();
     wswin_ = file.get();
     file_.path = "out/EXP06_24.csv";
-    file_.writer = LineWriter(std::move(file));
+    platform_.next = std::move(file);
+    EXPECT_FALSE(file_.writer.Create(platform_, file_.path));
     SetHeader(123, ',');
   }
 
@@ -63,7 +64,7 @@ class WswinRecordTest : public ::testing::Test {
     return failure ? EndRun(context_, failure) : Status::Continue();
   }
 
-  TestPlatform platform_;
+  testing::InMemoryOutputPlatform platform_;
   RecordingFile console_;
   RecordingFile notices_;
   RecordingFile* wswin_ = nullptr;

@@ -1,0 +1,70 @@
+#include "text/output_file.h"
+
+#include <memory>
+#include <utility>
+
+namespace tornquil {
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : platform_(other.platform_),
+      final_path_(std::move(other.final_path_)),
+      temporary_path_(std::exchange(other.temporary_path_, std::string())),
+      writer_(std::move(other.writer_)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    platform_ = other.platform_;
+    final_path_ = std::move(other.final_path_);
+    temporary_path_ = std::exchange(other.temporary_path_, std::string());
+    writer_ = std::move(other.writer_);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() {
+  Discard();
+}
+
+Failure OutputFile::Create(Platform& platform, std::string final_path) {
+  Discard();
+  platform_ = &platform;
+  final_path_ = std::move(final_path);
+  std::unique_ptr<File> file;
+  if (int error = platform.CreateTemporaryFile(final_path_, &file, &temporary_path_)) {
+    temporary_path_.clear();
+    return Failure(Operation::kCreate, final_path_, error);
+  }
+  writer_ = LineWriter(std::move(file));
+  return {};
+}
+
+Failure OutputFile::Commit() {
+  if (temporary_path_.empty()) return {};
+  if (int error = writer_.Close()) {
+    Discard();
+    return Failure(Operation::kClose, final_path_, error);
+  }
+  if (int error = platform_->ReplaceFile(temporary_path_, final_path_)) {
+    Discard();
+    return Failure(Operation::kCommit, final_path_, error);
+  }
+  temporary_path_.clear();
+  return {};
+}
+
+void OutputFile::Discard() {
+  if (temporary_path_.empty()) return;
+  // Closed first: Windows removes a file only once no handle is left open.
+  (void)writer_.Close();
+  // A temporary file is never user data; one that cannot be removed now is
+  // removed by the next run into this directory.
+  (void)platform_->RemoveFile(temporary_path_);
+  temporary_path_.clear();
+}
+
+int WriteTextLine(OutputFile& file, std::string_view text) {
+  return WriteTextLine(file.writer_, text);
+}
+
+}  // namespace tornquil

@@ -1,0 +1,52 @@
+// A text file the run writes. Its lines go to a temporary file beside the
+// final name, which the file is renamed over only once every line is written
+// and the file closed without error. Until then the final name keeps what it
+// held, so a run that fails or is killed never leaves a cut file where a
+// user or WSWin would take it for a result, and a link or a FIFO at the
+// final name is replaced, never written through.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/failure.h"
+#include "platform/platform.h"
+#include "text/line_writer.h"
+
+namespace tornquil {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // A file neither committed nor discarded is discarded.
+  ~OutputFile();
+
+  // Creates the temporary file for `final_path`; Operation::kCreate on failure.
+  Failure Create(Platform& platform, std::string final_path);
+
+  bool is_open() const { return writer_.is_open(); }
+  const std::string& path() const { return final_path_; }
+
+  // Closes the file and renames it over its final name: kClose or kCommit
+  // with the error number on failure, the temporary file then removed.
+  Failure Commit();
+  // Closes and removes the temporary file; the final name is left as it was.
+  void Discard();
+
+ private:
+  friend int WriteTextLine(OutputFile& file, std::string_view text);
+
+  Platform* platform_ = nullptr;
+  std::string final_path_;
+  std::string temporary_path_;  // empty once committed or discarded
+  LineWriter writer_;
+};
+
+// Writes `text` and CR LF; returns the platform's error number, 0 on success.
+int WriteTextLine(OutputFile& file, std::string_view text);
+
+}  // namespace tornquil
