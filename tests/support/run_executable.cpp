@@ -7,6 +7,7 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace tornquil::testing {
@@ -52,11 +53,11 @@ std::string Quote(const std::string& arg) {
 #endif
 }
 
-}  // namespace
-
-RunResult RunExecutable(const std::vector<std::string>& args) {
+RunResult RunCommand(const std::string& shell_prefix, const std::vector<std::string>& args) {
   TempDir capture;
-  std::string command = Quote(TORNQUIL_EXE);
+  std::string command = shell_prefix;
+  if (!command.empty()) command += ' ';
+  command += Quote(TORNQUIL_EXE);
   for (const std::string& arg : args) command.append(" ").append(Quote(arg));
 #ifdef _WIN32
   command.append(" < NUL");
@@ -79,6 +80,24 @@ RunResult RunExecutable(const std::vector<std::string>& args) {
   result.notices = capture.Read("stderr");
   return result;
 }
+
+}  // namespace
+
+RunResult RunExecutable(const std::vector<std::string>& args) {
+  return RunCommand("", args);
+}
+
+#ifndef _WIN32
+RunResult RunExecutableAfter(const std::string& shell_prefix,
+                             const std::vector<std::string>& args) {
+  return RunCommand(shell_prefix, args);
+}
+
+std::string AsOrdinaryUser() {
+  if (::geteuid() != 0) return "";
+  return "setpriv --reuid=65534 --regid=65534 --clear-groups";
+}
+#endif
 
 #ifdef _WIN32
 RunResult RunWideExecutable(const std::vector<std::wstring>& args) {

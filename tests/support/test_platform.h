@@ -170,6 +170,15 @@ namespace tornquil::testing {
 // (as a test runner starts it), and returns its exit code and the bytes of its
 // standard output and standard error.
 RunResult RunExecutable(const std::vector<std::string>& args);
+#ifndef _WIN32
+// The same, started by the shell after `shell_prefix`: "ulimit -f 8;" to run
+// it under a limit, or AsOrdinaryUser() to run it without root's rights.
+RunResult RunExecutableAfter(const std::string& shell_prefix, const std::vector<std::string>& args);
+// A prefix that drops root's rights (to the user and group "nobody"), or
+// nothing for a user who has none: a test of what an ordinary user may
+// not do must not pass just because CI runs as root.
+std::string AsOrdinaryUser();
+#endif
 #ifdef _WIN32
 // The same with arguments as the system holds them (UTF-16), for names that
 // the code page cannot hold.

@@ -1,0 +1,415 @@
+// What a run does with the files it writes: each is written under a
+// temporary name and takes its final name only when it is complete, so no
+// spelling, link or failure makes a run change a file it was not asked to
+// write, or leave a cut file under a final name. Every case compares the
+// console, the exit code and every file of the input and output directories.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_platform.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace tornquil {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CrLf;
+using testing::Native;
+using testing::TempDir;
+
+using Names = std::vector<std::string>;
+
+const std::string kBanner = CrLf({"", "Talvoren Tornquil v0.7Beta1", ""});
+
+// A month of main and all-sensors records.
+void WriteExport(const TempDir& dir) {
+  dir.Write("in/202405A.CSV", "Time,Temp\r\n2024/5/1 0:00,20.1\r\n2024/5/1 0:05,20.2\r\n");
+  dir.Write("in/202405Allsensors_A.CSV",
+            "Time,CH1 Temp\r\n2024/5/1 0:00,5.1\r\n2024/5/1 0:05,5.2\r\n");
+}
+
+// Every file, link and directory below the test directory with what it
+// holds: a link by where it leads, a file by its bytes.
+std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+  std::map<std::string, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(dir.path()); it != fs::end(it); ++it) {
+    const fs::directory_entry& entry = *it;
+    std::string name = entry.path().lexically_relative(dir.path()).generic_string();
+    if (entry.is_symlink()) {
+      entries[name] = "-> " + fs::read_symlink(entry.path()).generic_string();
+    } else if (entry.is_directory()) {
+      entries[name] = "<directory>";
+    } else if (!entry.is_regular_file()) {
+      entries[name] = "<no file>";  // a FIFO is never opened: that would wait
+    } else {
+      entries[name] = dir.Read(name);
+    }
+  }
+  return entries;
+}
+
+// The files of a run of the same export into a fresh directory: what every
+// committed file must hold.
+std::map<std::string, std::string> GoodRun(const std::vector<std::string>& switches) {
+  TempDir dir;
+  WriteExport(dir);
+  std::vector<std::string> args = {dir.Subdirectory("in"), dir.Subdirectory("out") + "res.csv"};
+  args.insert(args.end(), switches.begin(), switches.end());
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess(args, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  std::map<std::string, std::string> files;
+  for (const std::string& name : dir.Names("out")) files[name] = dir.Read("out/" + name);
+  return files;
+}
+
+// An output path through a directory that does not exist yet leads back into
+// the input directory: the directories are compared once the output
+// directory has been made, so the export is refused as a name, whatever the
+// spelling, and only the output directory is left behind.
+TEST(CommittedOutputs, AnExportReachedThroughANewDirectoryIsRefused) {
+  TempDir dir;
+  WriteExport(dir);
+  const auto before = Snapshot(dir);
+  const std::string output = dir.path() + Native("out/../in/202405A.CSV");
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({dir.Subdirectory("in"), output}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.console, kBanner + CrLf({"Cannot write file " + output + "!\a"}));
+  auto after = Snapshot(dir);
+  EXPECT_EQ(after.erase("out"), 1u);
+  EXPECT_EQ(after, before);
+}
+
+// A second argument naming an existing directory without its closing
+// delimiter (as two folders dragged onto the program arrive) is that
+// directory, not a file name that could only fail after files were written.
+TEST(CommittedOutputs, AnExistingDirectoryWithoutItsDelimiterIsTheOutputDirectory) {
+  TempDir dir;
+  WriteExport(dir);
+  fs::create_directory(dir.path() + "converted");
+  const std::string converted = dir.path() + "converted";
+  const char delimiter = MakeNativePlatform()->Paths().appended_delimiter;
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), converted, "-wswin"}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_NE(result.console.find(" and merge them to " + converted + delimiter + "\r\n"),
+            std::string::npos)
+      << result.console;
+  EXPECT_EQ(dir.Names("converted"), (Names{"240615175003-Tornquil.csv", "EXP05_24.csv",
+                                           "allsensors.csv", "default.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Names(), (Names{"converted", "in"}));
+}
+
+// A killed run leaves its temporary files; the next run into the directory
+// removes them while it holds the lock, and names none of them anywhere.
+TEST(CommittedOutputs, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
+  TempDir dir;
+  WriteExport(dir);
+  dir.Write("out/.tornquil-4242-1.tmp", "half a file");
+  dir.Write("out/.tornquil-4242-2.TMP", "half another");
+  dir.Write("out/tornquil-4242-1.tmp", "not ours: no leading dot");
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), dir.Subdirectory("out")}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(result.console.find(".tmp"), std::string::npos) << result.console;
+  EXPECT_EQ(dir.Names("out"), (Names{"240615175003-Tornquil.csv", "allsensors.csv", "default.csv",
+                                     "tornquil-4242-1.tmp", "tornquil.lock"}));
+}
+
+// A file Windows gives a short name only once the run has made it: the
+// output named by that short name would replace the intermediate file. The
+// name is looked at again just before the output takes it.
+class ShortNamePlatform : public testing::TestPlatform {
+ public:
+  std::string NameOnDisk(const std::string& path) override {
+    const std::string alias = "ALLS~FMX.CSV";
+    if (path.ends_with(alias)) {
+      const std::string real = path.substr(0, path.size() - alias.size()) + "allsensors.csv";
+      if (FileExists(real)) return "allsensors.csv";
+    }
+    return TestPlatform::NameOnDisk(path);
+  }
+};
+
+TEST(CommittedOutputs, AShortNameThatCameToLeadToAFileOfTheRunIsRefusedBeforeTheCommit) {
+  TempDir dir;
+  WriteExport(dir);
+  const std::string out = dir.Subdirectory("out");
+  ShortNamePlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), out + "ALLS~FMX.CSV", "-wswin"}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_NE(result.console.find("merging all files\r\n"), std::string::npos) << result.console;
+  EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + out + "ALLS~FMX.CSV!\a\r\n"))
+      << result.console;
+  // Neither the output nor the WSWin file was committed; the intermediate
+  // files are whole.
+  const auto good = GoodRun({"-wswin"});
+  EXPECT_EQ(dir.Names("out"), (Names{"allsensors.csv", "default.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("out/allsensors.csv"), good.at("allsensors.csv"));
+}
+
+// A run whose write fails (a full disk) keeps the earlier result: the files
+// it could not finish never take their names.
+class FullDiskPlatform : public testing::TestPlatform {
+ public:
+  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
+                          std::string* temporary_path) override {
+    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
+    if (path.ends_with(full_at)) *file = std::make_unique<FullFile>(std::move(*file), full_after);
+    return 0;
+  }
+  std::string full_at;
+  int full_after = 1;  // lines written before the disk is full
+
+ private:
+  class FullFile : public File {
+   public:
+    FullFile(std::unique_ptr<File> inner, int lines) : inner_(std::move(inner)), lines_(lines) {}
+    int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
+      return inner_->Read(buffer, capacity, got);
+    }
+    int Write(std::string_view data) override {
+      if (written_++ >= lines_) return ENOSPC;
+      return inner_->Write(data);
+    }
+    int Close() override { return inner_->Close(); }
+
+   private:
+    std::unique_ptr<File> inner_;
+    int lines_;
+    int written_ = 0;
+  };
+};
+
+TEST(CommittedOutputs, AFailedRunKeepsTheEarlierResult) {
+  const std::pair<const char*, int> cases[] = {
+      {"res.csv", 1}, {"EXP05_24.csv", 0}, {"default.csv", 1}};
+  for (const auto& [full_at, full_after] : cases) {
+    SCOPED_TRACE(full_at);
+    TempDir dir;
+    WriteExport(dir);
+    const std::string out = dir.Subdirectory("out");
+    testing::TestPlatform plain;
+    ASSERT_EQ(
+        testing::RunInProcess({dir.Subdirectory("in"), out + "res.csv", "-wswin"}, plain).exit_code,
+        0);
+    // The next month arrives; the disk is full this time.
+    dir.Write("in/202406A.CSV", "Time,Temp\r\n2024/6/1 0:00,21.1\r\n");
+    const auto before = Snapshot(dir);
+    FullDiskPlatform platform;
+    platform.full_at = full_at;
+    platform.full_after = full_after;
+    testing::RunResult result =
+        testing::RunInProcess({dir.Subdirectory("in"), out + "res.csv", "-wswin"}, platform);
+    EXPECT_EQ(result.exit_code, ENOSPC);
+    EXPECT_TRUE(result.console.ends_with("I/O error on file " + out + full_at + ": " +
+                                         platform.DescribeError(ENOSPC) + " (error " +
+                                         std::to_string(ENOSPC) + ")\r\n"))
+        << result.console;
+    // Files committed before the failure hold this run's whole content;
+    // the rest are as they were. No temporary file is left.
+    auto after = Snapshot(dir);
+    for (const auto& [name, bytes] : after) {
+      if (before.at(name) == bytes) continue;
+      EXPECT_TRUE(name == "out/default.csv" || name == "out/allsensors.csv") << name;
+      EXPECT_TRUE(bytes.find("2024/6/1 0:00") != std::string::npos) << name;
+    }
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.at("out/res.csv"), before.at("out/res.csv"));
+    EXPECT_EQ(after.at("out/EXP05_24.csv"), before.at("out/EXP05_24.csv"));
+  }
+}
+
+#ifndef _WIN32
+
+// Links at the final names, to files that exist or that the run makes: a
+// link is replaced by the commit, never written through, unless it has come
+// to lead to a file of the run, which is refused.
+TEST(CommittedOutputs, LinksAtFinalNamesAreReplacedOrRefusedButNeverWrittenThrough) {
+  struct Case {
+    const char* what;
+    const char* link;    // below out/
+    const char* target;  // where the link leads, relative to out/
+    int exit_code;
+    bool replaced;  // the link became the run's file
+  };
+  const Case cases[] = {
+      {"the output CSV to default.csv, made by the run", "res.csv", "default.csv", 5, false},
+      {"the output CSV to allsensors.csv, made by the run", "res.csv", "allsensors.csv", 5, false},
+      {"the output CSV to an export name the run never makes", "res.csv", "../in/202407A.CSV", 0,
+       true},
+      {"the WSWin file to an export", "EXP05_24.csv", "../in/202405A.CSV", 0, true},
+      {"the WSWin file to default.csv", "EXP05_24.csv", "default.csv", 0, true},
+      {"an intermediate file to an export", "default.csv", "../in/202405A.CSV", 0, true},
+      {"an intermediate file to a file of the user", "allsensors.csv", "../keep.csv", 0, true},
+  };
+  const auto good = GoodRun({"-wswin"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteExport(dir);
+    dir.Write("keep.csv", "the user's own file\r\n");
+    fs::create_directory(dir.path() + "out");
+    fs::create_symlink(c.target, dir.path() + "out/" + c.link);
+    auto before = Snapshot(dir);
+    testing::TestPlatform platform;
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + "in/", dir.path() + "out/res.csv", "-wswin"}, platform);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.console;
+    auto after = Snapshot(dir);
+    // Nothing outside out/ changed, and nothing appeared there.
+    for (const auto& [name, bytes] : before) {
+      if (name.starts_with("out")) continue;
+      EXPECT_EQ(after[name], bytes) << name;
+    }
+    for (const auto& [name, bytes] : after) {
+      if (name.starts_with("out")) continue;
+      EXPECT_TRUE(before.contains(name)) << name;
+    }
+    const std::string link = std::string("out/") + c.link;
+    if (c.replaced) {
+      EXPECT_FALSE(fs::is_symlink(dir.path() + link));
+      EXPECT_EQ(after[link], good.at(c.link));
+    } else {
+      EXPECT_TRUE(fs::is_symlink(dir.path() + link));
+      EXPECT_TRUE(result.console.ends_with("Cannot write file " + dir.path() + link + "!\a\r\n"))
+          << result.console;
+    }
+    // What the run committed is whole.
+    for (const std::string& name : dir.Names("out")) {
+      if (name == c.link || name == "tornquil.lock") continue;
+      EXPECT_EQ(after["out/" + name], good.at(name == "res.csv" ? "res.csv" : name)) << name;
+    }
+  }
+}
+
+// The lock file is the one file opened in place: a link or anything but a
+// regular file of that name is refused before anything is written.
+TEST(CommittedOutputs, ALockFileThatIsNoRegularFileIsRefused) {
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+    TempDir dir;
+    WriteExport(dir);
+    dir.Write("elsewhere.lock", "");
+    fs::create_directory(dir.path() + "out");
+    const std::string lock = dir.path() + "out/tornquil.lock";
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink("../elsewhere.lock", lock);
+    }
+    const auto before = Snapshot(dir);
+    testing::TestPlatform platform;
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + "in/", dir.path() + "out/"}, platform);
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_EQ(result.console, kBanner + CrLf({"Cannot write file " + lock + "!\a"}));
+    EXPECT_EQ(result.notices,
+              CrLf({"warning: " + lock +
+                    " is a link or no regular file; Tornquil keeps its lock file under that "
+                    "name: remove it and run again"}));
+    EXPECT_EQ(Snapshot(dir), before);
+  }
+}
+
+// Run as an ordinary user (CI runs as root, whom no permission stops).
+class AsOrdinaryUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() == 0 && std::system("setpriv --help > /dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "no setpriv to drop root's rights";
+    }
+    // The user "nobody" must reach the test directory.
+    fs::permissions(dir.path(), fs::perms::all);
+  }
+  TempDir dir;
+};
+
+// A directory that can be listed but not searched shows its files' names
+// but opens none of them: the run ends before anything is made, instead of
+// passing over every export and merging what an earlier run left.
+TEST_F(AsOrdinaryUser, AnInputDirectoryThatCannotBeSearchedEndsTheRun) {
+  WriteExport(dir);
+  dir.Write("out/default.csv", "Time,Temp\r\n2020/1/1 0:00,1.0\r\n");
+  fs::permissions(dir.path() + "out", fs::perms::all);
+  fs::permissions(dir.path() + "in", fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+  const auto before = Snapshot(dir);
+  testing::RunResult result = testing::RunExecutableAfter(
+      testing::AsOrdinaryUser(), {dir.path() + "in/", dir.path() + "out/"});
+  fs::permissions(dir.path() + "in", fs::perms::all);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.console, kBanner + CrLf({"Cannot open directory " + dir.path() + "in/!\a"}));
+  EXPECT_EQ(Snapshot(dir), before);
+}
+
+// A folder the user may not write into: the run ends at the lock file, with
+// the system's reason, before anything is written.
+TEST_F(AsOrdinaryUser, AnOutputDirectoryThatCannotBeWrittenEndsTheRunAtTheLockFile) {
+  WriteExport(dir);
+  fs::create_directory(dir.path() + "ro");
+  fs::permissions(dir.path() + "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+  const auto before = Snapshot(dir);
+  testing::RunResult result = testing::RunExecutableAfter(testing::AsOrdinaryUser(),
+                                                          {dir.path() + "in/", dir.path() + "ro/"});
+  EXPECT_EQ(result.exit_code, 5);
+  const std::string lock = dir.path() + "ro/tornquil.lock";
+  EXPECT_EQ(result.console, kBanner + CrLf({"Cannot write file " + lock + "!\a"}));
+  testing::TestPlatform platform;
+  EXPECT_EQ(result.notices,
+            CrLf({"warning: cannot write " + lock + ": " + platform.DescribeError(EACCES) +
+                  " (error " + std::to_string(EACCES) + ")"}));
+  EXPECT_EQ(Snapshot(dir), before);
+  // A final name the user may not write is refused the same way, up front.
+  fs::permissions(dir.path() + "ro", fs::perms::all);
+  dir.Write("ro/default.csv", "read-only\r\n");
+  fs::permissions(dir.path() + "ro/default.csv",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  result = testing::RunExecutableAfter(testing::AsOrdinaryUser(),
+                                       {dir.path() + "in/", dir.path() + "ro/"});
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.console,
+            kBanner + CrLf({"Cannot write file " + dir.path() + "ro/default.csv!\a"}));
+  EXPECT_EQ(dir.Read("ro/default.csv"), "read-only\r\n");
+}
+
+// A file-size limit fails the write that passes it, like a full disk: the
+// run ends with its line and EFBIG, and leaves no cut file.
+TEST(CommittedOutputs, AFileSizeLimitEndsTheRunWithItsLine) {
+  TempDir dir;
+  WriteExport(dir);
+  std::string big = "Time,Temp\r\n";
+  for (int minute = 0; minute < 5000; ++minute) {
+    big += "2024/5/" + std::to_string(2 + minute / 1440) + " " + std::to_string(minute / 60 % 24) +
+           ":" + std::to_string(minute % 60) + ",20.1,padding to make the file grow\r\n";
+  }
+  dir.Write("in/202405B.CSV", big);
+  testing::RunResult result =
+      testing::RunExecutableAfter("ulimit -f 64;", {dir.path() + "in/", dir.path() + "out/"});
+  EXPECT_EQ(result.exit_code, EFBIG);
+  testing::TestPlatform platform;
+  EXPECT_TRUE(result.console.ends_with("\r\nI/O error on file " + dir.path() +
+                                       "out/default.csv: " + platform.DescribeError(EFBIG) +
+                                       " (error " + std::to_string(EFBIG) + ")\r\n"))
+      << result.console;
+  EXPECT_EQ(dir.Names("out"), Names{"tornquil.lock"});
+}
+
+#endif  // !_WIN32
+
+}  // namespace
+}  // namespace tornquil
