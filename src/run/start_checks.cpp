@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "base/shown_name.h"
 #include "collect/export_file_types.h"
 #include "collect/file_list.h"
 #include "platform/wildcard.h"
+#include "run/output_names.h"
 
 namespace tornquil {
 namespace {
@@ -30,7 +32,8 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
     if (CompareFileNames(name, type.target) == 0 || platform.SameFile(output_csv, intermediate)) {
       return true;
     }
-    if (in_input_directory && MatchesWildcard(name, type.pattern)) return true;
+    if (in_input_directory && MatchesWildcard(name, type.pattern, platform.Paths().lead_bytes))
+      return true;
     if (!exists) continue;
     const std::string pattern = paths.input_directory + std::string(type.pattern);
     // A search that fails here fails again when the files are collected, and
@@ -54,7 +57,10 @@ Status CheckInputDirectory(RunContext& context, bool argument_exact) {
 
 Status CheckOutputCsv(RunContext& context, bool argument_exact) {
   const std::string output_csv = context.paths.output_directory + context.paths.output_file_name;
-  if (argument_exact && !OverwritesAFileOfTheRun(context, output_csv)) return Status::Continue();
+  if (argument_exact && OutputNamesCanBeWritten(context.paths, context.platform.Paths()) &&
+      !OverwritesAFileOfTheRun(context, output_csv)) {
+    return Status::Continue();
+  }
   return CannotWrite(context, output_csv, 5);
 }
 
@@ -69,8 +75,8 @@ Status LockOutputDirectory(RunContext& context) {
     case LockResult::kFailed:
       break;
   }
-  context.console.Warn("cannot lock " + path + ": " + context.platform.DescribeError(error) +
-                       " (error " + std::to_string(error) +
+  context.console.Warn("cannot lock " + ShownName(path) + ": " +
+                       context.platform.DescribeError(error) + " (error " + std::to_string(error) +
                        "); another run into the same directory at the same time is not stopped");
   return Status::Continue();
 }

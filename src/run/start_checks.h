@@ -27,7 +27,9 @@ Status CheckInputDirectory(RunContext& context, bool argument_exact);
 // intermediate file or the lock file (by name, letter case ignored, or by a
 // link to it), an export file (by a link, or a path through ".."), or a name
 // in the input directory that the next run would collect as an export file.
-// An output argument that could not be held in the code page is refused too.
+// An output argument that could not be held in the code page is refused too,
+// and on Windows a name no file can have (a device, a character no name can
+// hold) in the output directory or as the output CSV.
 Status CheckOutputCsv(RunContext& context, bool argument_exact);
 
 // Locks the output directory's lock file for the rest of the run. A lock held
