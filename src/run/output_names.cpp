@@ -91,8 +91,8 @@ bool IsWritableOnWindows(std::string_view directory, std::string_view file_name,
     if (!IsWritableComponent(directory.substr(begin, at - begin), lead)) return false;
     begin = at + 1;
   }
-  // A directory without a closing delimiter is its last component: "c:" or
-  // nothing at all, both roots.
+  // A directory that ends in ":" rather than a delimiter ends in a component
+  // too: "res.csv:" of "out\res.csv:stream", unless the ":" is the drive's.
   return begin >= directory.size() || IsWritableComponent(directory.substr(begin), lead);
 }
 
