@@ -153,6 +153,29 @@ TEST(ListMatchingFiles, NamesEqualButForCaseAreAllListedInByteOrder) {
   }
 }
 
+// On a Japanese Windows: the directory is searched whole, "ソ" (83 5C) and
+// all, and the names are ordered with their second bytes unfolded.
+TEST(ListMatchingFiles, DoubleByteCharactersInTheDirectoryAndTheNames) {
+  class JapaneseListing : public testing::TestPlatform {
+   public:
+    PathStyle Paths() override { return testing::WindowsPathsInCodePage932(); }
+    int FindFiles(const std::string& directory, const std::string& name_pattern,
+                  FoundEntries* found) override {
+      searched = directory + "|" + name_pattern;
+      found->files = {"2\x83\x61.CSV", "2\x83\x5A.CSV", "2\x83\x41.CSV"};
+      return 0;
+    }
+    std::string searched;
+  };
+  JapaneseListing platform;
+  const std::string directory = "in\\" + std::string(testing::kSo) + "\\";
+  FoundEntries found;
+  ASSERT_EQ(ListMatchingFiles(platform, directory + "2*.CSV", &found), 0);
+  EXPECT_EQ(platform.searched, directory + "|2*.CSV");
+  // Folded byte by byte, 83 41 and 83 61 would be equal and 83 5A last.
+  EXPECT_EQ(found.files, (Names{"2\x83\x41.CSV", "2\x83\x5A.CSV", "2\x83\x61.CSV"}));
+}
+
 TEST(ListMatchingFiles, ListsHiddenFilesButNoDirectories) {
   TempDir dir;
   dir.Write(".hidden.CSV", "x");
