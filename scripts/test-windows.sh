@@ -49,6 +49,8 @@ status=0
 echo "Windows tests took $((SECONDS - started)) s"
 # The same conversions with both builds must give the same bytes.
 "$repo/scripts/compare-builds.sh" || status=$?
+# Japanese and German regional settings, each run in a locale of its own.
+"$repo/scripts/test-windows-locales.sh" || status=$?
 
 # The Tornquil.exe of the release zip (stripped, so not the tested file
 # itself) runs and knows its version.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/shown_name.h"
 #include "collect/file_list.h"
 #include "text/line_reader.h"
 #include "text/output_file.h"
@@ -57,7 +58,7 @@ struct InputFile {
 };
 
 std::string LineLabel(const InputFile& file) {
-  return file.name + " line " + std::to_string(file.line_number);
+  return ShownName(file.name) + " line " + std::to_string(file.line_number);
 }
 
 // Counts the error, marks the line rejected and, with -debug, prints the
@@ -86,9 +87,9 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
   if (!line.empty() && line.back() == ',') line.remove_suffix(1);
   if (collection.target_created) {
     if (line != collection.taken_header) {
-      tools.console.Warn("the header line of " + input.name + " differs from that of " +
-                         collection.taken_from + ", which " + collection.target +
-                         " keeps for all its lines");
+      tools.console.Warn("the header line of " + ShownName(input.name) + " differs from that of " +
+                         ShownName(collection.taken_from) + ", which " +
+                         ShownName(collection.target) + " keeps for all its lines");
     }
     return {};
   }
@@ -236,7 +237,7 @@ Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
     return Failure(Operation::kSearchDirectory, directory, error);
   }
   for (const std::string& name : found.not_files) {
-    tools.console.Warn(directory + name + " is not a regular file: passed over");
+    tools.console.Warn(ShownName(directory + name) + " is not a regular file: passed over");
   }
   const std::vector<std::string>& names = found.files;
 
@@ -252,7 +253,8 @@ Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
   return SayLine(tools.console, "r/w " + std::to_string(collection.lines_read) + "/" +
                                     std::to_string(collection.lines_written) + " lines with " +
                                     std::to_string(collection.errors) + " errors in " +
-                                    std::to_string(collection.files) + " files to " + target);
+                                    std::to_string(collection.files) + " files to " +
+                                    ShownName(target));
 }
 
 }  // namespace tornquil

@@ -7,20 +7,24 @@
 #include "text/line_reader.h"
 
 namespace tornquil {
-int CompareFileNames(std::string_view a, std::string_view b) {
+int CompareFileNames(std::string_view a, std::string_view b, const LeadBytes& lead) {
   std::size_t common = std::min(a.size(), b.size());
+  // Up to the first difference both names hold the same characters, so a
+  // byte is a second byte in both or in neither.
+  bool second_byte = false;
   for (std::size_t i = 0; i < common; ++i) {
     // Compared as unsigned bytes, so that names outside ASCII sort after it.
-    unsigned char x = static_cast<unsigned char>(ToLowerAscii(a[i]));
-    unsigned char y = static_cast<unsigned char>(ToLowerAscii(b[i]));
+    unsigned char x = static_cast<unsigned char>(second_byte ? a[i] : ToLowerAscii(a[i]));
+    unsigned char y = static_cast<unsigned char>(second_byte ? b[i] : ToLowerAscii(b[i]));
     if (x != y) return x < y ? -1 : 1;
+    second_byte = !second_byte && lead.Contains(a[i]);
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
 }
 
 PatternParts SplitPattern(std::string_view pattern, const PathStyle& style) {
-  std::size_t last = pattern.find_last_of(style.splits_path);
+  std::size_t last = FindLastOf(pattern, style.splits_path, style.lead_bytes);
   std::size_t name_begin = last == std::string_view::npos ? 0 : last + 1;
   return PatternParts{std::string(pattern.substr(0, name_begin)),
                       std::string(pattern.substr(name_begin))};
@@ -30,8 +34,9 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
   PatternParts parts = SplitPattern(pattern, platform.Paths());
   *found = FoundEntries{};
   if (int error = platform.FindFiles(parts.directory, parts.name_pattern, found)) return error;
-  auto name_order = [](const std::string& a, const std::string& b) {
-    int order = CompareFileNames(a, b);
+  const LeadBytes lead = platform.Paths().lead_bytes;
+  auto name_order = [&lead](const std::string& a, const std::string& b) {
+    int order = CompareFileNames(a, b, lead);
     return order != 0 ? order < 0 : a < b;
   };
   std::sort(found->files.begin(), found->files.end(), name_order);

@@ -13,7 +13,9 @@ namespace tornquil {
 
 // Orders file names: bytes compared with ASCII letters folded to lower case.
 // The same order on every platform, so Linux and Windows runs collect alike.
-int CompareFileNames(std::string_view a, std::string_view b);
+// The second byte of a two-byte character (`lead`) is no letter and is never
+// folded; a comparison with a name of ASCII alone needs no lead bytes.
+int CompareFileNames(std::string_view a, std::string_view b, const LeadBytes& lead = {});
 
 // Splits a pattern into its directory part (up to and including the last path
 // delimiter of `style`) and its name pattern. Nothing is cut: a path the

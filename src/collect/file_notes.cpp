@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/shown_name.h"
+
 namespace tornquil {
 namespace {
 
@@ -21,7 +23,7 @@ void NoteIntermediateWritten(FileNotes& notes, const std::string& path) {
 
 void NoteIntermediateRead(FileNotes& notes, ConsoleSink& console, const std::string& path) {
   if (!AddOnce(notes.settled_intermediates, path)) return;
-  console.Warn(path +
+  console.Warn(ShownName(path) +
                " is left from an earlier run and takes part in this one: this run "
                "found no input for it");
 }
@@ -29,7 +31,7 @@ void NoteIntermediateRead(FileNotes& notes, ConsoleSink& console, const std::str
 void NoteCannotOpen(Platform& platform, ConsoleSink& console, std::string_view path, int error,
                     std::string_view consequence) {
   if (platform.IsNotFound(error)) return;
-  console.Warn(std::string(path) + " cannot be opened (" + platform.DescribeError(error) +
+  console.Warn(ShownName(path) + " cannot be opened (" + platform.DescribeError(error) +
                "): " + std::string(consequence));
 }
 
@@ -41,7 +43,7 @@ Failure NoteBytesAfterEndMark(FileNotes& notes, ConsoleSink& console, LineReader
     return Failure(Operation::kRead, std::string(path), error);
   }
   if (bytes > 0 && AddOnce(notes.end_marks_noted, path)) {
-    console.Warn(std::string(path) + " line " + std::to_string(reader.end_mark_line()) +
+    console.Warn(ShownName(path) + " line " + std::to_string(reader.end_mark_line()) +
                  ": end-of-file mark (Ctrl-Z); the " + std::to_string(bytes) +
                  " bytes after it were not read");
   }

@@ -14,6 +14,7 @@
 
 #include "base/date_time.h"
 #include "base/file.h"
+#include "platform/path_text.h"
 
 namespace tornquil {
 
@@ -37,10 +38,17 @@ struct PathStyle {
   // "/?" on Windows, where no path can hold a '?'; none on POSIX, where "/?"
   // names a directory like any other.
   std::string_view help_switch;
+  // Windows: a file name can be no device (CON, NUL, COM1, ...) and cannot
+  // hold < > : " | ? * or a control character.
+  bool windows_names;
+  // The lead bytes of the code page that names are written in (the ANSI code
+  // page on Windows): a byte after one is never a delimiter, ":" or letter.
+  // None on POSIX and in single-byte code pages.
+  LeadBytes lead_bytes;
 };
 
-inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:", "/?"};
-inline constexpr PathStyle kPosixPaths{'/', "/", "/", ""};
+inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:", "/?", true, LeadBytes()};
+inline constexpr PathStyle kPosixPaths{'/', "/", "/", "", false, LeadBytes()};
 
 // Standard input and standard error of a console window that closes the
 // moment the program ends, taking everything the run printed with it: the

@@ -94,7 +94,7 @@ class PosixPlatform : public Platform {
         break;
       }
       std::string_view name = entry->d_name;
-      if (!MatchesWildcard(name, name_pattern)) continue;
+      if (!MatchesWildcard(name, name_pattern, LeadBytes())) continue;
       // Links are followed: a link to a file is a file to collect, one that
       // leads nowhere (or round in a loop) is no file.
       struct stat info;

@@ -12,7 +12,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <string>
 
+#include "platform/console_text.h"
+#include "platform/path_text.h"
 #include "platform/platform.h"
 #include "platform/wildcard.h"
 
@@ -72,20 +75,115 @@ class Win32File : public File {
   bool owned_;
 };
 
+// The lead bytes of a code page: those that start a two-byte character.
+LeadBytes LeadBytesOf(UINT code_page) {
+  LeadBytes lead;
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    if (::IsDBCSLeadByteEx(code_page, static_cast<BYTE>(byte))) {
+      lead.AddRange(static_cast<unsigned char>(byte), static_cast<unsigned char>(byte));
+    }
+  }
+  return lead;
+}
+
+// A console window, written to in UTF-16.
+class Win32Console : public WideConsole {
+ public:
+  explicit Win32Console(HANDLE handle) : handle_(handle) {}
+  int Write(std::wstring_view text, std::size_t* written) override {
+    // Consoles of older systems refuse very long writes; lines are short.
+    constexpr std::size_t kLargestConsoleWrite = 8192;
+    DWORD n = 0;
+    DWORD wanted = static_cast<DWORD>(std::min(text.size(), kLargestConsoleWrite));
+    // A surrogate pair is never split between two writes.
+    if (wanted < text.size() && IS_HIGH_SURROGATE(text[wanted - 1])) --wanted;
+    if (!::WriteConsoleW(handle_, text.data(), wanted, &n, nullptr)) return LastError();
+    *written = n;
+    return 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Text in a code page, shown on a console as the characters it stands for.
+class ConsoleTextFile : public File {
+ public:
+  ConsoleTextFile(std::unique_ptr<WideConsole> console, UINT code_page)
+      : console_(std::move(console)), code_page_(code_page), lead_(LeadBytesOf(code_page)) {}
+
+  int Read(char*, std::size_t, std::size_t* got) override {
+    *got = 0;
+    return ERROR_NOT_SUPPORTED;
+  }
+
+  int Write(std::string_view data) override {
+    std::string text = pending_;
+    text.append(data);
+    pending_.clear();
+    // A lead byte whose second byte is still to come waits for it.
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at, lead_)) last = at;
+    if (!text.empty() && last == text.size() - 1 && lead_.Contains(text.back())) {
+      pending_.assign(1, text.back());
+      text.pop_back();
+    }
+    return WriteWide(text);
+  }
+
+  int Close() override {
+    std::string rest;
+    rest.swap(pending_);
+    return WriteWide(rest);
+  }
+
+ private:
+  int WriteWide(const std::string& text) {
+    if (text.empty()) return 0;
+    std::wstring wide(text.size(), L'\0');  // never more units than bytes
+    int length = ::MultiByteToWideChar(code_page_, 0, text.data(), static_cast<int>(text.size()),
+                                       wide.data(), static_cast<int>(wide.size()));
+    if (length <= 0) return LastError();
+    std::wstring_view rest(wide.data(), static_cast<std::size_t>(length));
+    while (!rest.empty()) {
+      std::size_t written = 0;
+      if (int error = console_->Write(rest, &written)) return error;
+      // A write that succeeds without taking a unit would loop for ever.
+      if (written == 0) return ERROR_WRITE_FAULT;
+      rest.remove_prefix(std::min(written, rest.size()));
+    }
+    return 0;
+  }
+
+  std::unique_ptr<WideConsole> console_;
+  UINT code_page_;
+  LeadBytes lead_;
+  std::string pending_;
+};
+
 // Files are shared for reading, writing and deleting, so that a file open in
 // another program (or twice in this one) behaves as it does on POSIX.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool IsDelimiter(char c) {
-  return c == '\\' || c == '/';
+// Those of the ANSI code page that the "A" functions take names in; it is
+// fixed for the life of the process.
+const LeadBytes& AnsiLeadBytes() {
+  static const LeadBytes lead = LeadBytesOf(CP_ACP);
+  return lead;
 }
+
+constexpr std::string_view kDelimiters = "\\/";
 
 // The run writes the current directory as the empty text and a drive's
 // current directory as "c:"; the system opens them as "." and "c:.".
 // A trailing delimiter is dropped where it does not stand for a root.
 std::string AsOpenablePath(std::string path) {
-  if (path.empty() || path.back() == ':') return path + ".";
-  if (path.size() > 1 && IsDelimiter(path.back()) && path[path.size() - 2] != ':') path.pop_back();
+  const LeadBytes& lead = AnsiLeadBytes();
+  if (path.empty() || EndsInOneOf(path, ":", lead)) return path + ".";
+  if (path.size() > 1 && EndsInOneOf(path, kDelimiters, lead) &&
+      !EndsInOneOf(std::string_view(path).substr(0, path.size() - 1), ":", lead)) {
+    path.pop_back();
+  }
   return path;
 }
 
@@ -217,6 +315,16 @@ bool IsRegularFile(const std::string& path) {
   return regular;
 }
 
+// A standard stream: on a console window its text is shown as the characters
+// it stands for; redirected to a file or a pipe it gets the bytes unchanged,
+// so that logs, scripts and the tests see exactly what the program wrote.
+std::unique_ptr<File> MakeStreamFile(HANDLE handle) {
+  if (IsConsole(handle)) {
+    return MakeConsoleTextFile(std::make_unique<Win32Console>(handle), CP_ACP);
+  }
+  return std::make_unique<Win32File>(handle, false);
+}
+
 class Win32Platform : public Platform {
  public:
   int FindFiles(const std::string& directory, const std::string& name_pattern,
@@ -238,7 +346,7 @@ class Win32Platform : public Platform {
       // The system also matches the generated 8.3 alias of a long name and
       // lets '?' match nothing before a dot; checking the real name again
       // makes both platforms collect exactly the same files.
-      if (!MatchesWildcard(entry.cFileName, name_pattern)) continue;
+      if (!MatchesWildcard(entry.cFileName, name_pattern, AnsiLeadBytes())) continue;
       // A link is judged by what it leads to.
       const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ||
@@ -290,24 +398,27 @@ class Win32Platform : public Platform {
 
   std::string NameOnDisk(const std::string& path) override {
     const std::string resolved = ResolvedPath(path);
-    return resolved.substr(resolved.find_last_of("\\/:") + 1);
+    return resolved.substr(FindLastOf(resolved, "\\/:", AnsiLeadBytes()) + 1);
   }
 
   int CreateDirectories(const std::string& path) override {
     // Create each prefix that ends before a delimiter, then the whole path.
     // Prefixes that are no directory to create ("c:", "\\server") or that
     // exist already just fail; the error of the last other failure tells why
-    // the path is no directory in the end.
+    // the path is no directory in the end. The second byte of a character is
+    // no delimiter: "表" (95 5C) is one name.
     int error = 0;
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-      if (i == path.size() || IsDelimiter(path[i])) {
-        std::string prefix = path.substr(0, i);
-        if (!::CreateDirectoryA(prefix.c_str(), nullptr) &&
-            ::GetLastError() != ERROR_ALREADY_EXISTS) {
-          error = LastError();
-        }
+    auto create = [&error](const std::string& prefix) {
+      if (!::CreateDirectoryA(prefix.c_str(), nullptr) &&
+          ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        error = LastError();
       }
+    };
+    const LeadBytes& lead = AnsiLeadBytes();
+    for (std::size_t i = 0; i < path.size(); i = NextCharacter(path, i, lead)) {
+      if (i > 0 && kDelimiters.find(path[i]) != std::string_view::npos) create(path.substr(0, i));
     }
+    create(path);
     DWORD attributes = ::GetFileAttributesA(AsOpenablePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return error != 0 ? error : LastError();
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_DIRECTORY;
@@ -334,7 +445,8 @@ class Win32Platform : public Platform {
 
   int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
                           std::string* temporary_path) override {
-    const std::string directory = final_path.substr(0, final_path.find_last_of("\\/:") + 1);
+    const std::string directory =
+        final_path.substr(0, FindLastOf(final_path, "\\/:", AnsiLeadBytes()) + 1);
     const std::string stem =
         directory + ".tornquil-" + std::to_string(::GetCurrentProcessId()) + "-";
     // CREATE_NEW: a name that exists in any form is never opened; the next
@@ -477,12 +589,16 @@ class Win32Platform : public Platform {
     return cached_bias_;
   }
 
-  PathStyle Paths() override { return kWindowsPaths; }
+  PathStyle Paths() override {
+    PathStyle style = kWindowsPaths;
+    style.lead_bytes = AnsiLeadBytes();
+    return style;
+  }
 
   std::unique_ptr<File> MakeProgressOutput() override {
     HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
     if (!IsConsole(error_output)) return nullptr;
-    return std::make_unique<Win32File>(error_output, false);
+    return MakeStreamFile(error_output);
   }
 
   std::int64_t MonotonicMilliseconds() override {
@@ -498,8 +614,7 @@ class Win32Platform : public Platform {
     // click in Explorer or a shortcut, and its window closes when it ends.
     DWORD processes[2];
     if (::GetConsoleProcessList(processes, 2) != 1) return {};
-    return {std::make_unique<Win32File>(input, false),
-            std::make_unique<Win32File>(error_output, false)};
+    return {std::make_unique<Win32File>(input, false), MakeStreamFile(error_output)};
   }
 
   std::int64_t FileSizeBytes(const std::string& path) override {
@@ -541,14 +656,19 @@ std::vector<Argument> ProcessArguments(int argc, char** argv) {
   return args;
 }
 
+std::unique_ptr<File> MakeConsoleTextFile(std::unique_ptr<WideConsole> console,
+                                          unsigned code_page) {
+  return std::make_unique<ConsoleTextFile>(std::move(console), code_page);
+}
+
 std::unique_ptr<File> MakeStandardOutput() {
-  // Written with WriteFile, never through a text-mode stream: the bytes reach
-  // the console or the redirected file exactly as the program made them.
-  return std::make_unique<Win32File>(::GetStdHandle(STD_OUTPUT_HANDLE), false);
+  // Never through a text-mode stream: a redirected stream gets the bytes
+  // exactly as the program made them.
+  return MakeStreamFile(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 std::unique_ptr<File> MakeStandardError() {
-  return std::make_unique<Win32File>(::GetStdHandle(STD_ERROR_HANDLE), false);
+  return MakeStreamFile(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
 }  // namespace tornquil

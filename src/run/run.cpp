@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "base/shown_name.h"
 #include "collect/collect_export_files.h"
 #include "collect/export_file_types.h"
 #include "collect/file_list.h"
@@ -156,7 +157,7 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
     // Without a single line there is no header to build the output from: the
     // run says so instead of reporting a file it never wrote.
     TORNQUIL_RETURN_IF_ENDED(
-        Say(context, "No line in file " + default_csv + " - nothing written!\a"));
+        Say(context, "No line in file " + ShownName(default_csv) + " - nothing written!\a"));
     return Status::Exit(2);
   }
   // The extra-sensor columns of the combined header: those of the collected
@@ -180,14 +181,15 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   TORNQUIL_RETURN_IF_ENDED(CloseFile(context, extra_reader, allsensors_csv));
 
   const MergeTotals& totals = pass.totals;
-  TORNQUIL_RETURN_IF_ENDED(
-      Say(context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
-                       std::to_string(totals.headerFieldCount) + " fields to " + output_csv +
-                       " with " + std::to_string(totals.mismatchCount) + " errors."));
+  TORNQUIL_RETURN_IF_ENDED(Say(
+      context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
+                   std::to_string(totals.headerFieldCount) + " fields to " + ShownName(output_csv) +
+                   " with " + std::to_string(totals.mismatchCount) + " errors."));
   if (context.options.wswin) {
-    TORNQUIL_RETURN_IF_ENDED(Say(
-        context, "WSWin-File " + wswin_path + " with " + std::to_string(totals.wswinLinesWritten) +
-                     " lines (" + std::to_string(totals.recordFieldCount) + " fields) created."));
+    TORNQUIL_RETURN_IF_ENDED(Say(context, "WSWin-File " + ShownName(wswin_path) + " with " +
+                                              std::to_string(totals.wswinLinesWritten) +
+                                              " lines (" + std::to_string(totals.recordFieldCount) +
+                                              " fields) created."));
   }
   return Status::Exit(0);
 }
@@ -228,8 +230,9 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   TORNQUIL_RETURN_IF_ENDED(LockOutputDirectory(context));
   RemoveLeftoverTemporaryFiles(context);
 
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "gathering all files in " + paths.input_directory +
-                                            " and merge them to " + paths.output_directory));
+  TORNQUIL_RETURN_IF_ENDED(
+      Say(context, "gathering all files in " + ShownName(paths.input_directory) +
+                       " and merge them to " + ShownName(paths.output_directory)));
   TORNQUIL_RETURN_IF_ENDED(Say(context, OptionSummaryLine(context.options)));
   TORNQUIL_RETURN_IF_ENDED(Say(context, "copy all files together"));
   std::optional<DateTime> first_date;

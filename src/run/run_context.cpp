@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/shown_name.h"
+
 namespace tornquil {
 
 int RunConsole::Say(std::string_view line) {
@@ -29,23 +31,23 @@ Status Say(RunContext& context, std::string_view line) {
 }
 
 Status CannotOpen(RunContext& context, std::string_view path, int exit_code) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open file " + std::string(path) + "!\a"));
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open file " + ShownName(path) + "!\a"));
   return Status::Exit(exit_code);
 }
 
 Status CannotWrite(RunContext& context, std::string_view path, int exit_code) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot write file " + std::string(path) + "!\a"));
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot write file " + ShownName(path) + "!\a"));
   return Status::Exit(exit_code);
 }
 
 Status CannotOpenDirectory(RunContext& context, std::string_view directory) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open directory " + std::string(directory) + "!\a"));
+  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open directory " + ShownName(directory) + "!\a"));
   return Status::Exit(2);
 }
 
 Status IoFailure(RunContext& context, std::string_view path, int error) {
   // The console may be what failed; the run ends with `error` either way.
-  (void)context.console.Say("I/O error on file " + std::string(path) + ": " +
+  (void)context.console.Say("I/O error on file " + ShownName(path) + ": " +
                             context.platform.DescribeError(error) + " (error " +
                             std::to_string(error) + ")");
   return Status::Exit(error);

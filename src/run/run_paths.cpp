@@ -13,7 +13,7 @@ void AppendTwoDigits(std::string& out, int value) {
 }  // namespace
 
 std::string WithTrailingDelimiter(std::string directory, const PathStyle& style) {
-  if (!directory.empty() && style.ends_directory.find(directory.back()) == std::string_view::npos) {
+  if (!directory.empty() && !EndsInOneOf(directory, style.ends_directory, style.lead_bytes)) {
     directory += style.appended_delimiter;
   }
   return directory;
@@ -28,7 +28,7 @@ RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& sty
   paths.input_directory = WithTrailingDelimiter(args[0], style);
   if (args.size() >= 2 && IsOutputPath(args[1])) {
     const std::string& output = args[1];
-    std::size_t split = output.find_last_of(style.splits_path);
+    std::size_t split = FindLastOf(output, style.splits_path, style.lead_bytes);
     if (split != std::string::npos) {
       paths.output_directory = output.substr(0, split + 1);
       paths.output_file_name = output.substr(split + 1);

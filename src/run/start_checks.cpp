@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "base/shown_name.h"
 #include "collect/export_file_types.h"
 #include "collect/file_list.h"
 #include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
+#include "run/output_names.h"
 
 namespace tornquil {
 namespace {
@@ -22,8 +24,9 @@ bool NamesAFileOfTheRun(const std::string& name) {
 
 // Tells the user why a file cannot be written, in the system's words.
 void WarnCannotWrite(RunContext& context, const std::string& path, int error) {
-  context.console.Warn("cannot write " + path + ": " + context.platform.DescribeError(error) +
-                       " (error " + std::to_string(error) + ")");
+  context.console.Warn("cannot write " + ShownName(path) + ": " +
+                       context.platform.DescribeError(error) + " (error " + std::to_string(error) +
+                       ")");
 }
 
 // Whether writing `output_csv` would overwrite a file that the run reads or
@@ -47,7 +50,8 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
     if (CompareFileNames(name, type.target) == 0 || platform.SameFile(output_csv, intermediate)) {
       return true;
     }
-    if (in_input_directory && MatchesWildcard(name, type.pattern)) return true;
+    if (in_input_directory && MatchesWildcard(name, type.pattern, platform.Paths().lead_bytes))
+      return true;
     if (!exists) continue;
     const std::string pattern = paths.input_directory + std::string(type.pattern);
     // A search that fails here fails again when the files are collected, and
@@ -81,7 +85,10 @@ void TakeDirectoryArgumentAsDirectory(RunContext& context) {
 
 Status CheckOutputName(RunContext& context, bool argument_exact) {
   const RunPaths& paths = context.paths;
-  if (argument_exact && !NamesAFileOfTheRun(paths.output_file_name)) return Status::Continue();
+  if (argument_exact && !NamesAFileOfTheRun(paths.output_file_name) &&
+      OutputNamesCanBeWritten(paths, context.platform.Paths())) {
+    return Status::Continue();
+  }
   return CannotWrite(context, paths.output_directory + paths.output_file_name, 5);
 }
 
@@ -132,7 +139,7 @@ Status LockOutputDirectory(RunContext& context) {
     case LockResult::kHeldElsewhere:
       return CannotWrite(context, path, 5);
     case LockResult::kNotAFile:
-      context.console.Warn(path +
+      context.console.Warn(ShownName(path) +
                            " is a link or no regular file; Tornquil keeps its lock file under "
                            "that name: remove it and run again");
       return CannotWrite(context, path, 5);
@@ -142,8 +149,8 @@ Status LockOutputDirectory(RunContext& context) {
     case LockResult::kCannotLock:
       break;
   }
-  context.console.Warn("cannot lock " + path + ": " + context.platform.DescribeError(error) +
-                       " (error " + std::to_string(error) +
+  context.console.Warn("cannot lock " + ShownName(path) + ": " +
+                       context.platform.DescribeError(error) + " (error " + std::to_string(error) +
                        "); another run into the same directory at the same time is not stopped");
   return Status::Continue();
 }

@@ -30,7 +30,9 @@ void TakeDirectoryArgumentAsDirectory(RunContext& context);
 // The checks of the output CSV's name that need no disk, made before the
 // output directory is: "Cannot write file " + output CSV + "!" + BEL and 5
 // when the name, letter case ignored, is that of an intermediate file or the
-// lock file, or when its argument could not be held in the code page.
+// lock file, when its argument could not be held in the code page, or on
+// Windows when it or a folder of the output directory is a name no file can
+// have (a device, a character no name can hold).
 Status CheckOutputName(RunContext& context, bool argument_exact);
 
 // Makes the output directory with its missing parents; one that cannot be

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collect/scripted_platform.h"
+#include "support/code_page_932.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
 
@@ -48,6 +49,33 @@ TEST(CompareFileNames, BytesWithAsciiLettersFolded) {
   }
 }
 
+// In code page 932 the second byte of a character is no letter: "ア" (83 41)
+// and 83 61 are different characters, and 83 5A sorts before 83 61.
+TEST(CompareFileNames, SecondBytesOfADoubleByteCodePageAreNotFolded) {
+  const LeadBytes lead = testing::WindowsPathsInCodePage932().lead_bytes;
+  struct Case {
+    std::string_view a;
+    std::string_view b;
+    int in_932;
+    int byte_by_byte;
+  };
+  const Case cases[] = {
+      {"\x83\x41.csv", "\x83\x61.csv", -1, 0},
+      {"\x83\x5A", "\x83\x61", -1, 1},
+      {"\x83\x41"
+       "A.csv",
+       "\x83\x41"
+       "a.csv",
+       0, 0},  // a letter after the character folds
+      {"A\x83\x41", "a\x83\x41", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sign(CompareFileNames(c.a, c.b, lead)), c.in_932) << c.a << " " << c.b;
+    EXPECT_EQ(Sign(CompareFileNames(c.b, c.a, lead)), -c.in_932) << c.b << " " << c.a;
+    EXPECT_EQ(Sign(CompareFileNames(c.a, c.b)), c.byte_by_byte) << c.a << " " << c.b;
+  }
+}
+
 TEST(SplitPattern, AtTheLastPathDelimiter) {
   struct Case {
     std::string pattern;
@@ -62,6 +90,15 @@ TEST(SplitPattern, AtTheLastPathDelimiter) {
       {"in\\x/2*.CSV", kPosixPaths, "in\\x/", "2*.CSV"},
       {"c:\\in/sub\\2*.CSV", kWindowsPaths, "c:\\in/sub\\", "2*.CSV"},
       {"c:2*.CSV", kWindowsPaths, "c:", "2*.CSV"},
+      // "表" (95 5C) in code page 932 holds no delimiter.
+      {"o\\\x95\x5C"
+       "allsensors.csv",
+       testing::WindowsPathsInCodePage932(), "o\\",
+       "\x95\x5C"
+       "allsensors.csv"},
+      {"o\\\x95\x5C"
+       "allsensors.csv",
+       kWindowsPaths, "o\\\x95\\", "allsensors.csv"},
       {"in/", kPosixPaths, "in/", ""},
       // Nothing is cut, however long the path.
       {long_directory + "/2??????.CSV", kPosixPaths, long_directory + "/", "2??????.CSV"},
@@ -114,6 +151,29 @@ TEST(ListMatchingFiles, NamesEqualButForCaseAreAllListedInByteOrder) {
     EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"),
               (Names{"202305B.CSV", "202306A.CSV", "202306A.csv", "202306a.csv", "202307a.CSV"}));
   }
+}
+
+// On a Japanese Windows: the directory is searched whole, "ソ" (83 5C) and
+// all, and the names are ordered with their second bytes unfolded.
+TEST(ListMatchingFiles, DoubleByteCharactersInTheDirectoryAndTheNames) {
+  class JapaneseListing : public testing::TestPlatform {
+   public:
+    PathStyle Paths() override { return testing::WindowsPathsInCodePage932(); }
+    int FindFiles(const std::string& directory, const std::string& name_pattern,
+                  FoundEntries* found) override {
+      searched = directory + "|" + name_pattern;
+      found->files = {"2\x83\x61.CSV", "2\x83\x5A.CSV", "2\x83\x41.CSV"};
+      return 0;
+    }
+    std::string searched;
+  };
+  JapaneseListing platform;
+  const std::string directory = "in\\" + std::string(testing::kSo) + "\\";
+  FoundEntries found;
+  ASSERT_EQ(ListMatchingFiles(platform, directory + "2*.CSV", &found), 0);
+  EXPECT_EQ(platform.searched, directory + "|2*.CSV");
+  // Folded byte by byte, 83 41 and 83 61 would be equal and 83 5A last.
+  EXPECT_EQ(found.files, (Names{"2\x83\x41.CSV", "2\x83\x5A.CSV", "2\x83\x61.CSV"}));
 }
 
 TEST(ListMatchingFiles, ListsHiddenFilesButNoDirectories) {

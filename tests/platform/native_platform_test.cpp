@@ -365,7 +365,8 @@ TEST(NativePlatform, TemporaryFilesAreNewFilesOfTheirOwnPattern) {
   for (const std::string& path : {first_path, second_path}) {
     const std::string directory = dir.path() + "out" + d;
     ASSERT_EQ(path.substr(0, directory.size()), directory) << path;
-    EXPECT_TRUE(MatchesWildcard(path.substr(directory.size()), kTemporaryFilePattern)) << path;
+    EXPECT_TRUE(MatchesWildcard(path.substr(directory.size()), kTemporaryFilePattern, LeadBytes()))
+        << path;
   }
   EXPECT_EQ(first->Close(), 0);
   EXPECT_EQ(second->Close(), 0);

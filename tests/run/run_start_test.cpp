@@ -5,6 +5,7 @@
 #include "run/run_options.h"
 #include "run/run_paths.h"
 #include "run/usage.h"
+#include "support/code_page_932.h"
 #include "support/test_platform.h"
 
 namespace tornquil {
@@ -85,6 +86,42 @@ TEST(Paths, FollowTheWindowsDelimiterRules) {
     EXPECT_EQ(paths.output_directory, c.output_directory) << c.args.back();
     EXPECT_EQ(paths.output_file_name, c.output_file) << c.args.back();
   }
+}
+
+// In code page 932 the second byte of "ソ" (83 5C) and "表" (95 5C) is the
+// byte of "\\": a folder dragged onto the program as in\ソ still gets its
+// closing delimiter, and o\表.csv is a file in o\, not a folder o\表 with
+// its files named 表default.csv and so on.
+TEST(Paths, NeverSplitInsideACharacterOfADoubleByteCodePage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, output_directory, output_file;
+  };
+  const std::string so = testing::kSo;
+  const std::string table = testing::kTable;
+  const Case cases[] = {
+      {{"in\\" + so}, "in\\" + so + "\\", "", ""},
+      {{"c:\\in\\" + so + "\\"}, "c:\\in\\" + so + "\\", "", ""},
+      {{"in\\", "o\\" + table + ".csv"}, "in\\", "o\\", table + ".csv"},
+      {{"in\\", "o\\" + table}, "in\\", "o\\", table},
+      {{"in\\", table + "\\" + so + "\\"}, "in\\", table + "\\" + so + "\\", ""},
+      {{"in\\", "d:" + so}, "in\\", "d:", so},
+      // A lone lead byte at the end is a character of its own.
+      {{"in\x83"}, "in\x83\\", "", ""},
+  };
+  const PathStyle style = testing::WindowsPathsInCodePage932();
+  for (const Case& c : cases) {
+    RunPaths paths = ResolvePaths(c.args, style);
+    EXPECT_EQ(paths.input_directory, c.input);
+    EXPECT_EQ(paths.output_directory, c.output_directory) << c.args.back();
+    EXPECT_EQ(paths.output_file_name, c.output_file) << c.args.back();
+  }
+  // Read byte by byte, as in a single-byte code page, the same texts end in
+  // and split at the "\\".
+  RunPaths bytes = ResolvePaths({"in\\" + so, "o\\" + table + ".csv"}, kWindowsPaths);
+  EXPECT_EQ(bytes.input_directory, "in\\" + so);
+  EXPECT_EQ(bytes.output_directory, "o\\\x95\\");
+  EXPECT_EQ(bytes.output_file_name, ".csv");
 }
 
 TEST(Paths, OnPosixOnlySlashIsADelimiter) {
