@@ -93,7 +93,13 @@ TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwoBeforeTheOlderExportSteps) {
                   "create CSV, create WSWin-CSV", "copy all files together",
                   "r/w 0/0 lines with 0 errors in 0 files to " + out + "default.csv",
                   "Cannot open file " + out + "default.csv!\a"}));
-  EXPECT_EQ(result.notices, "");
+  // A folder with channel files alone: the notice says what is missing.
+  EXPECT_EQ(result.notices,
+            CrLf({"warning: no file named like a monthly main export (2??????.CSV, such as "
+                  "202405A.CSV) is in " +
+                  in +
+                  ": there is nothing to convert; copy the station's files into that folder, or "
+                  "give the folder that holds them"}));
   std::set<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "out")) {
     written.insert(entry.path().filename().string());
