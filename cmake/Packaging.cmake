@@ -7,12 +7,46 @@
 #
 # The Linux tree follows the usual layout (bin/, share/man/man1/,
 # share/doc/tornquil/); the Windows zip is one folder that a user unpacks and
-# runs from: Tornquil.exe beside the README, the licence and the sample export.
+# runs from: Tornquil.exe beside a README for users, the licence, the
+# changelog, the user guide and the sample export.
 
 if(WIN32)
+  # The zip is for station owners, who open its texts in Notepad: the README
+  # is the README.md section written for them (between its two marker lines)
+  # and a pointer to the guide, and both are text files with CR LF line ends.
+  # The developers' README would point to files that are not in the zip.
+  set(TORNQUIL_USER_TEXTS ${CMAKE_BINARY_DIR}/user-texts)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/USER-GUIDE.md)
+  file(READ ${CMAKE_SOURCE_DIR}/README.md TORNQUIL_README)
+  set(TORNQUIL_BEGIN_MARK "<!-- zip README begins -->\n")
+  set(TORNQUIL_END_MARK "<!-- zip README ends -->")
+  string(FIND "${TORNQUIL_README}" "${TORNQUIL_BEGIN_MARK}" TORNQUIL_BEGIN)
+  string(FIND "${TORNQUIL_README}" "${TORNQUIL_END_MARK}" TORNQUIL_END)
+  if(TORNQUIL_BEGIN EQUAL -1 OR TORNQUIL_END LESS TORNQUIL_BEGIN)
+    message(FATAL_ERROR "README.md lacks the marker lines of the zip's README")
+  endif()
+  string(LENGTH "${TORNQUIL_BEGIN_MARK}" TORNQUIL_MARK_LENGTH)
+  math(EXPR TORNQUIL_BEGIN "${TORNQUIL_BEGIN} + ${TORNQUIL_MARK_LENGTH}")
+  math(EXPR TORNQUIL_LENGTH "${TORNQUIL_END} - ${TORNQUIL_BEGIN}")
+  string(SUBSTRING "${TORNQUIL_README}" ${TORNQUIL_BEGIN} ${TORNQUIL_LENGTH} TORNQUIL_USER_README)
+  # Marker comments (for the test that holds the documents' sample runs
+  # against the golden files) are no text for the reader.
+  string(REGEX REPLACE "<!--[^\n]*-->\n" "" TORNQUIL_USER_README "${TORNQUIL_USER_README}")
+  # The guide is docs\USER-GUIDE.txt in the zip.
+  string(REPLACE "docs/USER-GUIDE.md" "docs\\USER-GUIDE.txt" TORNQUIL_USER_README
+                 "${TORNQUIL_USER_README}")
+  file(CONFIGURE OUTPUT ${TORNQUIL_USER_TEXTS}/README.txt
+       CONTENT "# Tornquil ${TORNQUIL_VERSION_TEXT} for Windows\n\n${TORNQUIL_USER_README}"
+       @ONLY NEWLINE_STYLE CRLF)
+  file(READ ${CMAKE_SOURCE_DIR}/docs/USER-GUIDE.md TORNQUIL_GUIDE)
+  string(REGEX REPLACE "<!--[^\n]*-->\n" "" TORNQUIL_GUIDE "${TORNQUIL_GUIDE}")
+  file(CONFIGURE OUTPUT ${TORNQUIL_USER_TEXTS}/USER-GUIDE.txt CONTENT "${TORNQUIL_GUIDE}"
+       @ONLY NEWLINE_STYLE CRLF)
+
   install(TARGETS tornquil RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE CHANGELOG.md DESTINATION .)
-  install(FILES docs/USER-GUIDE.md DESTINATION docs)
+  install(FILES ${TORNQUIL_USER_TEXTS}/README.txt LICENSE CHANGELOG.md DESTINATION .)
+  install(FILES ${TORNQUIL_USER_TEXTS}/USER-GUIDE.txt DESTINATION docs)
   install(DIRECTORY examples/export DESTINATION examples)
 else()
   set(CMAKE_INSTALL_DOCDIR "share/doc/tornquil" CACHE PATH "Documentation directory")

@@ -60,9 +60,10 @@ stage=$(tr '[:upper:]' '[:lower:]' <<<"${short#"$major_minor"}")
 [[ "$folder" =~ ^tornquil-${major_minor//./\.}\.[0-9]+-${stage}-win64$ ]] ||
   fail "zip name $folder.zip does not carry $version_text"
 
-# Every file, and nothing else, under the one folder.
+# Every file, and nothing else, under the one folder: the texts for users,
+# not the developers' README.md.
 expected=$(
-  for path in Tornquil.exe README.md LICENSE CHANGELOG.md docs/USER-GUIDE.md; do
+  for path in Tornquil.exe README.txt LICENSE CHANGELOG.md docs/USER-GUIDE.txt; do
     echo "$folder/$path"
   done
   for sample in "$repo"/examples/export/*; do
@@ -76,4 +77,17 @@ if [ "$(sort <<<"$listing")" != "$(sort <<<"$expected")" ]; then
   diff <(sort <<<"$expected") <(sort <<<"$listing") >&2 || true
   fail "the zip does not hold exactly the files above (< missing, > extra)"
 fi
+# The two texts open well in Notepad: every line ends in CR LF. The README is
+# the users' (it shows how to run Tornquil.exe, and names no file of the
+# repository that the zip does not hold).
+for text in README.txt docs/USER-GUIDE.txt; do
+  lines=$(unzip -p "$zip" "$folder/$text" | tr -cd '\n' | wc -c)
+  crlf_lines=$(unzip -p "$zip" "$folder/$text" | grep -c $'\r$' || true)
+  [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf_lines" ] ||
+    fail "$text: $crlf_lines of its $lines lines end in CR LF"
+done
+readme=$(unzip -p "$zip" "$folder/README.txt")
+grep -q 'Tornquil.exe ' <<<"$readme" || fail "README.txt shows no command"
+! grep -q 'scripts/\|CONTRIBUTING\|USER-GUIDE.md' <<<"$readme" ||
+  fail "README.txt points to files that are not in the zip"
 echo "zip ok: $zip"

@@ -9,7 +9,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 linux_exe="${TORNQUIL_LINUX_EXE:-$repo/build/tornquil}"
 windows_exe="${TORNQUIL_WINDOWS_EXE:-$repo/build-windows/Tornquil.exe}"
-[ -x "$linux_exe" ] || "$repo/scripts/build.sh"
+[ -x "$linux_exe" ] || "$repo/scripts/build.sh" tornquil
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tornquil-compare.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -2,5 +2,5 @@
 # Builds Tornquil and runs every test. Exits non-zero when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh -DTORNQUIL_BUILD_BENCHMARKS=ON -DTORNQUIL_WERROR=ON
+scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")

@@ -26,7 +26,7 @@ struct PatternParts {
 };
 PatternParts SplitPattern(std::string_view pattern, const PathStyle& style);
 
-// Lists the bare names matching `pattern` into `found`, both lists sorted by
+// Lists the bare names matching `pattern` into `found`, every list sorted by
 // CompareFileNames and, among names equal but for letter case (which POSIX
 // can hold side by side), by their bytes: every such file is collected, in an
 // order that never depends on the directory's. Returns 0, also when nothing

@@ -77,9 +77,13 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
     record = pass.stripped;
   }
   if (options.wswin) {
+    const std::int64_t without_date = pass.wswin.lines_without_date;
     TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, options, inputs.text, inputs.console,
                                                pass.wswin, pass.wswin_file));
     totals.recordFieldCount = pass.wswin.field_count;
+    if (without_date == 0 && pass.wswin.lines_without_date == 1) {
+      totals.firstLineWithoutDate = totals.linesRead;
+    }
   }
   if (int error = WriteTextLine(pass.output_csv, record)) {
     return Failure(Operation::kWrite, inputs.output_path, error);
@@ -155,6 +159,7 @@ Failure MergeRecords(const MergeInputs& inputs, MergePass& pass) {
   }
   if (int error = main_reader.error()) return Failure(Operation::kRead, inputs.main_path, error);
   pass.totals.wswinLinesWritten += pass.wswin.lines_written;
+  pass.totals.wswinLinesWithoutDate = pass.wswin.lines_without_date;
   return {};
 }
 

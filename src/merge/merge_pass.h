@@ -25,8 +25,10 @@ struct MergeTotals {
   std::int64_t linesRead = 0;  // of default.csv, header included: the lines of the combined CSV
   std::int32_t headerFieldCount = 0;
   std::int64_t mismatchCount = 0;
-  std::int32_t recordFieldCount = 0;   // of the last combined record (with -wswin)
-  std::int64_t wswinLinesWritten = 0;  // lines in the WSWin file, its code line included
+  std::int32_t recordFieldCount = 0;       // of the last combined record (with -wswin)
+  std::int64_t wswinLinesWritten = 0;      // lines in the WSWin file, its code line included
+  std::int64_t wswinLinesWithoutDate = 0;  // WSWin data lines with empty date and time columns
+  std::int64_t firstLineWithoutDate = 0;   // the combined CSV's line of the first one's record
 };
 
 // The record of allsensors.csv waiting for its main record.

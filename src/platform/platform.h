@@ -85,9 +85,12 @@ struct Argument {
 // device, a socket, a link that leads nowhere) is named apart, so that the
 // run can say it passed over it without ever opening it: opening a FIFO
 // waits for a writer, and a device can deliver bytes without end.
+// Directories of a matching name are listed apart too ("." and ".." never),
+// for the hint where the export files may be instead.
 struct FoundEntries {
   std::vector<std::string> files;
   std::vector<std::string> not_files;
+  std::vector<std::string> directories;
 };
 
 class Platform {
@@ -97,10 +100,10 @@ class Platform {
   // Searches `directory` (empty: the current directory; otherwise ending in a
   // path delimiter) for the entries whose names match `name_pattern` ('?' one
   // character, '*' any run, letter case ignored) and adds their bare names to
-  // `found`, in whatever order the system delivers them. Directories are left
-  // out, hidden files are not. Returns 0, also when nothing matches, or the
-  // error number of a search that failed (the directory is missing or no
-  // directory, cannot be read, or its path is too long for the system): a
+  // `found`, in whatever order the system delivers them. Directories are
+  // listed apart, hidden files are not. Returns 0, also when nothing matches,
+  // or the error number of a search that failed (the directory is missing or
+  // no directory, cannot be read, or its path is too long for the system): a
   // failed search must never pass for a directory without export files.
   virtual int FindFiles(const std::string& directory, const std::string& name_pattern,
                         FoundEntries* found) = 0;

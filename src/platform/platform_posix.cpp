@@ -105,6 +105,8 @@ class PosixPlatform : public Platform {
         found->files.emplace_back(name);
       } else if (!S_ISDIR(info.st_mode)) {
         found->not_files.emplace_back(name);
+      } else if (name != "." && name != "..") {
+        found->directories.emplace_back(name);
       }
     }
     ::closedir(dir);

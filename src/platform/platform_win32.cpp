@@ -342,11 +342,15 @@ class Win32Platform : public Platform {
       return LastError();
     }
     do {
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
       // The system also matches the generated 8.3 alias of a long name and
       // lets '?' match nothing before a dot; checking the real name again
       // makes both platforms collect exactly the same files.
       if (!MatchesWildcard(entry.cFileName, name_pattern, AnsiLeadBytes())) continue;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        const std::string_view name = entry.cFileName;
+        if (name != "." && name != "..") found->directories.emplace_back(name);
+        continue;
+      }
       // A link is judged by what it leads to.
       const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ||

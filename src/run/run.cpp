@@ -13,6 +13,7 @@
 #include "collect/temperature_channels.h"
 #include "merge/merge_pass.h"
 #include "run/console_hold.h"
+#include "run/passed_over_notices.h"
 #include "run/progress_line.h"
 #include "run/run_context.h"
 #include "run/run_options.h"
@@ -81,7 +82,11 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   // Without main records there is nothing to merge, and the steps of older
   // exports would only leave empty files behind to spoil the next run.
   const std::string default_csv = IntermediatePath(work, kMainRecordsFile);
-  if (!context.platform.FileExists(default_csv)) return CannotOpen(context, default_csv, 2);
+  if (!context.platform.FileExists(default_csv)) {
+    const std::string notice = NoMainRecordsNotice(context.platform, context.paths.input_directory);
+    if (!notice.empty()) context.console.Warn(notice);
+    return CannotOpen(context, default_csv, 2);
+  }
 
   bool written = false;
   TORNQUIL_RETURN_IF_ENDED(Collect(context, kAllSensors, &written, first_date));
@@ -91,6 +96,12 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   // leave every new record without its channel values.
   if (context.platform.FileExists(IntermediatePath(work, kAllSensorsFile)) &&
       (written || !HasOlderExportFiles(context))) {
+    // Beside all-sensors files the older export's files are not read: the
+    // months they alone cover get no extra-sensor values, which the user
+    // would otherwise never learn.
+    const std::string& in = context.paths.input_directory;
+    const int older = written ? CountOlderExportFiles(context.platform, in) : 0;
+    if (older > 0) context.console.Warn(OlderExportPassedOverNotice(older, in));
     return Status::Continue();
   }
 
@@ -191,6 +202,10 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
                                               " lines (" + std::to_string(totals.recordFieldCount) +
                                               " fields) created."));
   }
+  if (totals.wswinLinesWithoutDate > 0) {
+    context.console.Warn(WswinLinesWithoutDateNotice(
+        totals.wswinLinesWithoutDate, totals.firstLineWithoutDate, wswin_path, output_csv));
+  }
   return Status::Exit(0);
 }
 
@@ -209,6 +224,7 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
       break;
   }
   context.options = ParseSwitches(texts);
+  for (const std::string& notice : IgnoredArgumentNotices(texts)) context.console.Warn(notice);
 
   context.paths = ResolvePaths(texts, context.platform.Paths());
   context.start_time = context.platform.LocalNow();

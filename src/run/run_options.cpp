@@ -10,6 +10,12 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
+bool IsSwitch(const std::string& argument) {
+  const std::string word = AsciiUpper(argument);
+  return word == "-WSWIN" || word == "-CSV" || word == "-DEBUG" || word == "-ANSI" ||
+         word == "-ASCII" || word == "-EMPTY";
+}
+
 }  // namespace
 
 Request ReadRequest(const std::vector<std::string>& args, const PathStyle& style) {
@@ -36,6 +42,25 @@ RunOptions ParseSwitches(const std::vector<std::string>& args) {
   if (options.ansi) options.ascii = false;
   options.separator = options.csv ? ';' : ',';
   return options;
+}
+
+std::vector<std::string> IgnoredArgumentNotices(const std::vector<std::string>& args) {
+  std::vector<std::string> notices;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& argument = args[i];
+    if (IsSwitch(argument)) continue;
+    const std::string named = "argument " + std::to_string(i + 1) + " \"" + argument + "\"";
+    if (argument.starts_with('-')) {
+      notices.push_back(named +
+                        " is no switch and is ignored; the switches are -wswin, -csv, -empty, "
+                        "-debug, -ansi and -ascii");
+    } else if (i >= 2) {
+      notices.push_back(named +
+                        " is ignored: it is no switch (those begin with \"-\"), and an output "
+                        "folder or file must be argument 2, right after the input folder");
+    }
+  }
+  return notices;
 }
 
 std::string OptionSummaryLine(const RunOptions& options) {

@@ -21,8 +21,14 @@ enum class Request {
 Request ReadRequest(const std::vector<std::string>& args, const PathStyle& style);
 
 // Reads the switches from args[1] on (args[0] is the input directory and never
-// a switch). Unknown arguments are ignored without a message.
+// a switch). Other arguments are ignored.
 RunOptions ParseSwitches(const std::vector<std::string>& args);
+
+// The notices for the arguments that ParseSwitches ignores and that are no
+// output path: a word that looks like a switch but is none ("-wswn"), and a
+// third or later word that is no switch ("tornquil in/ -wswin out/" would
+// otherwise write into the current directory without a word).
+std::vector<std::string> IgnoredArgumentNotices(const std::vector<std::string>& args);
 
 // "create CSV" and what the switches add to it, as printed at the start of a run.
 std::string OptionSummaryLine(const RunOptions& options);

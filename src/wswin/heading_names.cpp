@@ -24,7 +24,10 @@ struct KnownNames {
   std::array<Spelling, 4> spellings;
 };
 
-// Only spellings seen in real headers or in Tornquil's own:
+// Spellings seen in real headers or in Tornquil's own, and for a channel
+// family the English spellings that follow the pattern of the channels beside
+// it in the same header (a name that never matches costs nothing; a missing
+// one drops its values from WSWin):
 // - main headers of English consoles ("Indoor Temperature(℃)", ... "Solar
 //   Rad.(w/m2)", "UVI"), German consoles ("Temperatur Innen(℃)", ... "Böe(m/s)",
 //   "Sonneneinstrahlung(w/m2)") and gateways ("Solar Rad(W/m2)", "UV-Index");
@@ -35,7 +38,10 @@ struct KnownNames {
 //   (English), "BodenfeuchteKA1(%)", "WH34KA1(℃)" (German);
 // - the rebuilt all-sensors header: "CH1 temperature" and "CH1 Humidity" for a
 //   missing channel file, "CH1 WN35 (%)", and "WN34CH1(?)" when the Sensor
-//   file is built from the soil channels.
+//   file is built from the soil channels;
+// - leaf wetness in English all-sensors headers, not yet seen in a real one:
+//   "WN35 CH1" (beside "CH1 Temperature" and "SoilMoisture CH1") and "Leaf
+//   Wetness CH1".
 // Channels 7 and 8, and soil, leaf wetness and WN34 channels above 4, feed no
 // WSWin value.
 constexpr KnownNames kKnownNames[] = {
@@ -53,7 +59,7 @@ constexpr KnownNames kKnownNames[] = {
     {12, 6, 2, {{{"CH", " Temperature"}}}},
     {13, 6, 2, {{{"CH", " Humidity"}, {"CH", " Luftfeuchtigkeit"}}}},
     {24, 4, 1, {{{"SoilMoistureCH", ""}, {"BodenfeuchteKA", ""}}}},
-    {28, 4, 1, {{{"WN35CH", "hum"}, {"CH", " WN35"}}}},
+    {28, 4, 1, {{{"WN35CH", "hum"}, {"CH", " WN35"}, {"WN35 CH", ""}, {"Leaf Wetness CH", ""}}}},
     {32, 4, 1, {{{"WN34KA", ""}, {"WN34CH", ""}, {"WH34CH", ""}, {"WH34KA", ""}}}},
 };
 

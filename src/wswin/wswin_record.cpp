@@ -59,6 +59,8 @@ Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
     return Failure(Operation::kWrite, file.path, error);
   }
   ++state.lines_written;
+  // The line begins with its date column, which is empty for no date.
+  if (state.line.starts_with(';')) ++state.lines_without_date;
   return {};
 }
 

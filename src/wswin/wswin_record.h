@@ -36,6 +36,9 @@ struct WswinRecordState {
       std::make_unique<std::array<CountColumns, kFieldSlots>>();
   std::string line;                // the last line built
   std::int64_t lines_written = 0;  // data lines in the file (the code line not included)
+  // Data lines whose date and time columns are empty: their record's first
+  // field is no date, and WSWin cannot place them.
+  std::int64_t lines_without_date = 0;
 };
 
 // Takes the combined header for the records to come, before the first

@@ -93,7 +93,13 @@ TEST(EndToEnd, MissingDefaultCsvEndsWithExitTwoBeforeTheOlderExportSteps) {
                   "create CSV, create WSWin-CSV", "copy all files together",
                   "r/w 0/0 lines with 0 errors in 0 files to " + out + "default.csv",
                   "Cannot open file " + out + "default.csv!\a"}));
-  EXPECT_EQ(result.notices, "");
+  // A folder with channel files alone: the notice says what is missing.
+  EXPECT_EQ(result.notices,
+            CrLf({"warning: no file named like a monthly main export (2??????.CSV, such as "
+                  "202405A.CSV) is in " +
+                  in +
+                  ": there is nothing to convert; copy the station's files into that folder, or "
+                  "give the folder that holds them"}));
   std::set<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "out")) {
     written.insert(entry.path().filename().string());
@@ -208,6 +214,31 @@ TEST(EndToEnd, RealExportsConvert) {
     EXPECT_EQ(LineCount(dir.Read("out/" + name)), LineCount(dir.Read("out/combined.csv"))) << in;
   }
   EXPECT_GE(converted, 2);
+}
+
+// Leaf wetness in an English all-sensors header, spelt after the pattern of
+// the channels beside it ("WN35 CH1") or in full ("Leaf Wetness CH2"): the
+// WSWin values taken by column name include both channels (divided by 6.6,
+// as leaf wetness in percent always is).
+TEST(EndToEnd, EnglishLeafWetnessHeadingsFeedTheWswinColumns) {
+  TempDir dir;
+  dir.Write("in/202406A.CSV", CrLf({"Time,Outdoor Temperature(\xE2\x84\x83),Outdoor Humidity(%)",
+                                    "2024/6/1 0:00,20.5,60"}));
+  dir.Write("in/202406Allsensors_A.CSV",
+            CrLf({"Time,CH1 Temperature(\xE2\x84\x83),WN35 CH1(%),Leaf Wetness CH2(%),"
+                  "SoilMoisture CH1(%)",
+                  "2024/6/1 0:00,18.0,33,66,40"}));
+  const std::string out = dir.Subdirectory("out");
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), out + "r.csv", "-wswin"}, platform);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.notices, CrLf({"warning: no WSWin layout for records of 7 fields: WSWin values "
+                                  "taken by column name, 6 of 35 found"}));
+  EXPECT_EQ(dir.Read("out/EXP06_24.csv"),
+            CrLf({";;1;17;133;2;18;35;36;45;134;42;41;3;19;4;20;5;21;6;22;7;23;8;24;29;30;31;32;"
+                  "25;26;27;28;13;14;15;16",
+                  "01.06.2024;00:00;;;;20,5;60;;;;;;;18,0;;;;;;;;;;;;40;;;;5,0;10,0;;;;;;"}));
 }
 
 }  // namespace

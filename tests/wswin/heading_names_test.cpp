@@ -83,8 +83,8 @@ TEST(WswinPositionNamedBy, KnowsTheRealHeadersOfConsolesAndGateways) {
   }
 }
 
-// Tornquil's own names: the built-in extra-sensor names and those the
-// rebuild of an older export gives.
+// Tornquil's own names (the built-in extra-sensor names and those the
+// rebuild of an older export gives), and the leaf wetness spellings an English console would write.
 TEST(WswinPositionNamedBy, KnowsTornquilsOwnNames) {
   struct Case {
     std::string heading;
@@ -106,6 +106,15 @@ TEST(WswinPositionNamedBy, KnowsTornquilsOwnNames) {
       {"Soil Moisture CH1(%)", 24},
       {"WN34 CH2", 33},
       {"ch5 temperature", 20},
+      // Leaf wetness as an English all-sensors header would name it, after
+      // the pattern of "CH1 Temperature" and "SoilMoisture CH1" beside it.
+      {"WN35 CH1(%)", 28},
+      {"WN35 CH4", 31},
+      {"Leaf Wetness CH2(%)", 29},
+      {"Leaf Wetness CH3", 30},
+      {"WN35 CH5(%)", 0},
+      {"Leaf Wetness CH9(%)", 0},
+      {"Leaf Wetness(%)", 0},
       // Channel numbers beyond the WSWin values, and none at all.
       {"CH7 Temperature(\xE2\x84\x83)", 0},
       {"CH0 Temperature", 0},
