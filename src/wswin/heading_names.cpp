@@ -65,7 +65,27 @@ constexpr KnownNames kKnownNames[] = {
 // there, which no known name is near to.
 class Key {
  public:
-  explicit Key(std::string_view text) {
+  explicit Key(std::string_view text) { Append(text); }
+  // The key of `heading` without the parenthesised unit that comes last in it.
+  static Key OfHeading(std::string_view heading) {
+    Key key;
+    const std::size_t open = heading.rfind('(');
+    const std::size_t close = open == std::string_view::npos ? open : heading.find(')', open);
+    if (close == std::string_view::npos) {
+      key.Append(heading);
+    } else {
+      key.Append(heading.substr(0, open));
+      key.Append(heading.substr(close + 1));
+    }
+    return key;
+  }
+
+  std::string_view view() const { return std::string_view(bytes_.data(), size_); }
+
+ private:
+  Key() = default;
+
+  void Append(std::string_view text) {
     for (char c : text) {
       if (size_ == bytes_.size()) break;
       const unsigned char byte = static_cast<unsigned char>(c);
@@ -75,26 +95,6 @@ class Key {
                  byte == 0x7F) {
         bytes_[size_++] = c;
       }
-    }
-  }
-  // The key of `heading` without the parenthesised unit that comes last in it.
-  static Key OfHeading(std::string_view heading) {
-    std::size_t open = heading.rfind('(');
-    std::size_t close = open == std::string_view::npos ? open : heading.find(')', open);
-    if (close == std::string_view::npos) return Key(heading);
-    Key key(heading.substr(0, open));
-    key.Append(heading.substr(close + 1));
-    return key;
-  }
-
-  std::string_view view() const { return std::string_view(bytes_.data(), size_); }
-
- private:
-  void Append(std::string_view text) {
-    Key rest(text);
-    for (char c : rest.view()) {
-      if (size_ == bytes_.size()) break;
-      bytes_[size_++] = c;
     }
   }
 
