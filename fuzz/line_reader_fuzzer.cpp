@@ -19,12 +19,14 @@ namespace {
 
 constexpr int kReadError = 5;
 
-// Bytes in memory, handed out at most `chunk` at a time; read number
-// `fail_read` (from 1; 0: none) fails. Writes are appended.
+// Bytes in memory that the caller keeps, handed out at most `chunk` at a
+// time; read number `fail_read` (from 1; 0: none) fails. Writes are appended
+// to them. The input is stretched to 70,000 bytes and more, so the file reads
+// the caller's bytes rather than a copy of them.
 class ChunkedFile : public tornquil::File {
  public:
-  ChunkedFile(std::string bytes, std::vector<std::size_t> chunks, int fail_read)
-      : bytes_(std::move(bytes)), chunks_(std::move(chunks)), fail_read_(fail_read) {}
+  ChunkedFile(std::string& bytes, const std::vector<std::size_t>& chunks, int fail_read)
+      : bytes_(bytes), chunks_(chunks), fail_read_(fail_read) {}
   int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
     *got = 0;
     if (++reads_ == fail_read_) return kReadError;
@@ -40,21 +42,22 @@ class ChunkedFile : public tornquil::File {
     return 0;
   }
   int Close() override { return 0; }
-  const std::string& bytes() const { return bytes_; }
 
  private:
-  std::string bytes_;
-  std::vector<std::size_t> chunks_;
+  std::string& bytes_;
+  const std::vector<std::size_t>& chunks_;
   int fail_read_;
   int reads_ = 0;
   std::size_t position_ = 0;
 };
 
-std::vector<std::string> ExpectedLines(const std::string& bytes) {
-  std::vector<std::string> lines;
+// The lines of `bytes` by a plain reading of the rules, as views into it.
+std::vector<std::string_view> ExpectedLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
   std::size_t at = 0;
   while (at < bytes.size() && bytes[at] != '\x1A') {
-    std::size_t end = std::min(bytes.find_first_of(std::string("\r\n\x1A", 3), at), bytes.size());
+    std::size_t end =
+        std::min(bytes.find_first_of(std::string_view("\r\n\x1A", 3), at), bytes.size());
     lines.push_back(bytes.substr(at, end - at));
     at = end;
     if (at < bytes.size() && bytes[at] == '\r') ++at;
@@ -77,35 +80,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes = input.ConsumeRemainingBytesAsString();
   // Long lines and lines across the reader's buffer without long inputs.
   if (stretch && !bytes.empty()) {
+    std::size_t stretched = bytes.size();
+    while (stretched < 70000) stretched *= 2;
+    bytes.reserve(stretched);  // one allocation, not one per doubling
     while (bytes.size() < 70000) bytes += bytes;
   }
 
-  const std::vector<std::string> expected = ExpectedLines(bytes);
+  // Each line is checked as it is read: the reader's view lasts until its
+  // next call, and a copy of every line would cost more than the reading.
+  const std::vector<std::string_view> expected = ExpectedLines(bytes);
   LineReader reader(std::make_unique<ChunkedFile>(bytes, chunks, fail_read));
-  std::vector<std::string> lines;
+  std::size_t lines_read = 0;
   while (!reader.AtEnd()) {
-    std::string line(reader.ReadLine());
+    std::string_view line = reader.ReadLine();
     if (reader.error() != 0) break;  // the line may be cut: it is never used
-    lines.push_back(std::move(line));
+    FUZZ_CHECK(lines_read < expected.size() && line == expected[lines_read]);
+    ++lines_read;
   }
   FUZZ_CHECK(reader.error() == 0 || reader.error() == kReadError);
-  if (reader.error() == 0) {
-    FUZZ_CHECK(lines == expected);
-  } else {
-    FUZZ_CHECK(lines.size() <= expected.size());
-    FUZZ_CHECK(std::equal(lines.begin(), lines.end(), expected.begin()));
-  }
+  if (reader.error() == 0) FUZZ_CHECK(lines_read == expected.size());
   FUZZ_CHECK(reader.ReadLine().empty() || reader.error() != 0);
 
   // What is written reads back line for line.
-  auto written = std::make_unique<ChunkedFile>("", chunks, 0);
-  ChunkedFile* sink = written.get();
-  LineWriter writer(std::move(written));
-  for (const std::string& line : lines) FUZZ_CHECK(WriteTextLine(writer, line) == 0);
-  LineReader again(std::make_unique<ChunkedFile>(sink->bytes(), chunks, 0));
-  for (const std::string& line : lines) {
+  std::string written;
+  written.reserve(bytes.size() + 2 * lines_read);  // at most every line and its CR LF
+  LineWriter writer(std::make_unique<ChunkedFile>(written, chunks, 0));
+  for (std::size_t n = 0; n < lines_read; ++n) FUZZ_CHECK(WriteTextLine(writer, expected[n]) == 0);
+  FUZZ_CHECK(writer.Close() == 0);
+  LineReader again(std::make_unique<ChunkedFile>(written, chunks, 0));
+  for (std::size_t n = 0; n < lines_read; ++n) {
     FUZZ_CHECK(!again.AtEnd());
-    FUZZ_CHECK(again.ReadLine() == line);
+    FUZZ_CHECK(again.ReadLine() == expected[n]);
   }
   FUZZ_CHECK(again.AtEnd());
   return 0;

@@ -3,7 +3,8 @@
 # into build-fuzz/, seeds their corpora from the project's fixtures, replays the
 # inputs kept under fuzz/regressions/, and runs every target for a bounded time.
 # Exits non-zero when any target finds a fault; the input that found it is kept
-# in build-fuzz/artifacts/<target>/.
+# in build-fuzz/artifacts/<target>/. The summary gives each target's
+# executions and its inputs a second over the timed run.
 # Usage: scripts/fuzz.sh [seconds-per-target] [least-executions-per-target]
 #   (defaults 60 and 0). A target that has run fewer inputs than the second
 #   number when its time is up runs on, from the corpus it has grown, until it
@@ -38,10 +39,14 @@ for target in "${targets[@]}"; do
   options=(-max_len=16384 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="build-fuzz/artifacts/$target/")
   runs=0
+  rate=""
   if [ "$status" = ok ]; then
     build-fuzz/fuzz/"$target" "${corpora[@]}" -max_total_time="$seconds" "${options[@]}" \
       >>"$log" 2>&1 || status=FAILED
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    # Inputs a second over the timed run: a target that slows down reaches
+    # fewer inputs in CI's time, which its count alone does not show.
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   fi
   if [ "$status" = ok ] && [ "${runs:-0}" -lt "$least_runs" ]; then
     build-fuzz/fuzz/"$target" "${corpora[@]}" -runs=$((least_runs - runs)) "${options[@]}" \
@@ -53,7 +58,8 @@ for target in "${targets[@]}"; do
     echo "---- $target failed; end of its log ($log):"
     tail -40 "$log"
   fi
-  summary+=$(printf '%-22s %12s executions  %s' "$target" "${runs:-?}" "$status")$'\n'
+  summary+=$(printf '%-22s %12s executions %9s inputs a second  %s' \
+    "$target" "${runs:-?}" "${rate:-?}" "$status")$'\n'
 done
 echo
 printf '%s' "$summary"

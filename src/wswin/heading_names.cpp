@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "base/ascii.h"
 #include "text/field_split.h"
@@ -69,7 +71,27 @@ constexpr KnownNames kKnownNames[] = {
 // there, which no known name is near to.
 class Key {
  public:
-  explicit Key(std::string_view text) {
+  explicit Key(std::string_view text) { Append(text); }
+  // The key of `heading` without the parenthesised unit that comes last in it.
+  static Key OfHeading(std::string_view heading) {
+    Key key;
+    const std::size_t open = heading.rfind('(');
+    const std::size_t close = open == std::string_view::npos ? open : heading.find(')', open);
+    if (close == std::string_view::npos) {
+      key.Append(heading);
+    } else {
+      key.Append(heading.substr(0, open));
+      key.Append(heading.substr(close + 1));
+    }
+    return key;
+  }
+
+  std::string_view view() const { return std::string_view(bytes_.data(), size_); }
+
+ private:
+  Key() = default;
+
+  void Append(std::string_view text) {
     for (char c : text) {
       if (size_ == bytes_.size()) break;
       const unsigned char byte = static_cast<unsigned char>(c);
@@ -81,54 +103,60 @@ class Key {
       }
     }
   }
-  // The key of `heading` without the parenthesised unit that comes last in it.
-  static Key OfHeading(std::string_view heading) {
-    std::size_t open = heading.rfind('(');
-    std::size_t close = open == std::string_view::npos ? open : heading.find(')', open);
-    if (close == std::string_view::npos) return Key(heading);
-    Key key(heading.substr(0, open));
-    key.Append(heading.substr(close + 1));
-    return key;
-  }
-
-  std::string_view view() const { return std::string_view(bytes_.data(), size_); }
-
- private:
-  void Append(std::string_view text) {
-    Key rest(text);
-    for (char c : rest.view()) {
-      if (size_ == bytes_.size()) break;
-      bytes_[size_++] = c;
-    }
-  }
 
   std::array<char, kMaxFieldLength> bytes_;
   std::size_t size_ = 0;
 };
 
-// The channel number (1 to `channels`) for which `key` spells `spelling`, or
-// 0; for a single value (`channels` 0), 1 when it spells it.
-int ChannelSpelled(std::string_view key, const Spelling& spelling, int channels) {
-  const Key before(spelling.before_channel);
-  const Key after(spelling.after_channel);
-  if (channels == 0) return key == before.view() ? 1 : 0;
-  const std::size_t digit_at = before.view().size();
-  if (key.size() != digit_at + 1 + after.view().size()) return 0;
-  if (!key.starts_with(before.view()) || !key.ends_with(after.view())) return 0;
+// A known spelling as keys, with the value positions it names.
+struct KnownKey {
+  int position;
+  int channels;
+  int step;
+  std::string before_channel;  // the key of Spelling::before_channel
+  std::string after_channel;   // the key of Spelling::after_channel
+};
+
+// The keys of every spelling in kKnownNames, in its order (the first one a
+// heading spells decides), built once at first use rather than for every
+// heading compared: a header has up to 299 headings.
+const std::vector<KnownKey>& KnownKeys() {
+  static const std::vector<KnownKey> keys = [] {
+    std::vector<KnownKey> built;
+    for (const KnownNames& names : kKnownNames) {
+      for (const Spelling& spelling : names.spellings) {
+        if (spelling.before_channel.empty()) break;
+        built.push_back({names.position, names.channels, names.step,
+                         std::string(Key(spelling.before_channel).view()),
+                         std::string(Key(spelling.after_channel).view())});
+      }
+    }
+    return built;
+  }();
+  return keys;
+}
+
+// The channel number (1 to `known.channels`) for which `key` spells
+// `known`, or 0; for a single value (`channels` 0), 1 when it spells it.
+int ChannelSpelled(std::string_view key, const KnownKey& known) {
+  if (known.channels == 0) return key == known.before_channel ? 1 : 0;
+  const std::size_t digit_at = known.before_channel.size();
+  if (key.size() != digit_at + 1 + known.after_channel.size()) return 0;
+  if (!key.starts_with(known.before_channel) || !key.ends_with(known.after_channel)) return 0;
   const int channel = key[digit_at] - '0';
-  return channel >= 1 && channel <= channels ? channel : 0;
+  return channel >= 1 && channel <= known.channels ? channel : 0;
 }
 
 }  // namespace
 
 int WswinPositionNamedBy(std::string_view heading) {
   const Key key = Key::OfHeading(heading);
-  for (const KnownNames& names : kKnownNames) {
-    for (const Spelling& spelling : names.spellings) {
-      if (spelling.before_channel.empty()) break;
-      if (int channel = ChannelSpelled(key.view(), spelling, names.channels)) {
-        return names.position + (channel - 1) * names.step;
-      }
+  // No known name is all blanks and punctuation. Most of a header's 299
+  // slots are empty, and NamedPositionsOf asks for every one.
+  if (key.view().empty()) return 0;
+  for (const KnownKey& known : KnownKeys()) {
+    if (int channel = ChannelSpelled(key.view(), known)) {
+      return known.position + (channel - 1) * known.step;
     }
   }
   return 0;
