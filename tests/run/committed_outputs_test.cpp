@@ -409,6 +409,35 @@ TEST(CommittedOutputs, AFileSizeLimitEndsTheRunWithItsLine) {
   EXPECT_EQ(dir.Names("out"), Names{"tornquil.lock"});
 }
 
+// A damaged card can hold a gigabyte without a line end. A line that does
+// not fit into the memory left fails as a read of its file: the run ends
+// with the I/O error line and ENOMEM, and leaves no temporary file. Run
+// under a memory limit, so neither under AddressSanitizer, whose shadow
+// memory the limit would take, nor under Wine.
+TEST(CommittedOutputs, ALineLongerThanTheMemoryLeftEndsTheRunWithItsLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a memory limit and AddressSanitizer do not go together";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "a memory limit and AddressSanitizer do not go together";
+#endif
+#endif
+  TempDir dir;
+  std::string line = "Time,Temp\r\n2024/5/1 0:00,";
+  line.append(std::size_t{160} << 20, '7');  // 160 MB, no line end
+  dir.Write("in/202405A.CSV", line);
+  line = std::string();
+  testing::RunResult result =
+      testing::RunExecutableAfter("ulimit -v 100000;", {dir.path() + "in/", dir.path() + "out/"});
+  EXPECT_EQ(result.exit_code, ENOMEM);
+  testing::TestPlatform platform;
+  EXPECT_TRUE(result.console.ends_with("\r\nI/O error on file " + dir.path() +
+                                       "in/202405A.CSV: " + platform.DescribeError(ENOMEM) +
+                                       " (error " + std::to_string(ENOMEM) + ")\r\n"))
+      << result.console;
+  EXPECT_EQ(dir.Names("out"), Names{"tornquil.lock"});
+}
+
 #endif  // !_WIN32
 
 }  // namespace
