@@ -9,7 +9,9 @@
 // separated by "%%%%", each starting with one byte that picks its name.
 //
 // Besides not crashing, a run ends with one of its exit codes, leaves every
-// export file as it was, and every file it writes ends with a whole line.
+// export file as it was, leaves no temporary file, and every file it writes
+// ends with a whole line. A run stopped by the failing operation leaves each
+// final name as it was or with the complete content of a run without it.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -245,9 +247,14 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
     auto found = inputs_after.find(name);
     FUZZ_CHECK(found != inputs_after.end() && found->second == bytes);
   }
-  // Every file the run wrote ends with a whole line.
+  // Every file the run wrote ends with a whole line, and no temporary file
+  // is left in either directory.
   outcome.outputs = Snapshot(out);
+  for (const auto& [name, bytes] : inputs_after) {
+    FUZZ_CHECK(!(name.starts_with(".tornquil-") && name.ends_with(".tmp")));
+  }
   for (const auto& [name, bytes] : outcome.outputs) {
+    FUZZ_CHECK(!(name.starts_with(".tornquil-") && name.ends_with(".tmp")));
     auto before = outputs_before.find(name);
     if (before != outputs_before.end() && before->second == bytes) continue;
     FUZZ_CHECK(bytes.empty() || bytes.ends_with("\r\n"));
@@ -280,8 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      whole_reads.outputs.at(name).c_str());
     FUZZ_CHECK(outcome.outputs == whole_reads.outputs);
   }
-  // A run stopped by the failing operation has written the beginning of what
-  // a run without it writes: whole lines, none cut short, none changed.
+  // A run stopped by the failing operation has committed only whole files:
+  // each one it wrote holds what a run without the failure writes there.
   if (outcome.ended_by_injected_failure) {
     const Outcome unfailed = RunCase(files, switches, max_read, 0);
     for (const std::string& name : outcome.written) {
@@ -290,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (name == "Sensor1.csv") continue;
       auto complete = unfailed.outputs.find(name);
       FUZZ_CHECK(complete != unfailed.outputs.end());
-      FUZZ_CHECK(complete->second.starts_with(outcome.outputs.at(name)));
+      FUZZ_CHECK(complete->second == outcome.outputs.at(name));
     }
   }
   return 0;
