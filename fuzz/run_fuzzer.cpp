@@ -116,6 +116,11 @@ class FuzzPlatform : public testing::ForwardingPlatform {
     *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
     return 0;
   }
+  // The rename that commits a finished file over its final name.
+  int ReplaceFile(const std::string& from, const std::string& to) override {
+    if (faults_.Fails(to)) return kInjectedError;
+    return ForwardingPlatform::ReplaceFile(from, to);
+  }
   RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
   DateTime LocalNow() override { return DateTime{2024, 6, 15, 17, 50, 3, 0}; }
   int TimeZoneBiasMinutes() override { return -60; }
