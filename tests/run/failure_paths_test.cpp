@@ -39,7 +39,7 @@ constexpr int kNotADirectory = ENOTDIR;
 // failing read can come in the middle of a file.
 class FaultyPlatform : public testing::TestPlatform {
  public:
-  enum class Operation { kOpen, kCreate, kRead, kWrite, kClose };
+  enum class Operation { kOpen, kCreate, kRead, kWrite, kClose, kRename };
 
   void Fail(Operation operation, const std::string& name, int nth, int error) {
     faults_[{operation, name, nth}] = error;
@@ -65,6 +65,10 @@ class FaultyPlatform : public testing::TestPlatform {
     if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
     *file = std::make_unique<FaultyFile>(*this, path, std::move(*file));
     return 0;
+  }
+  int ReplaceFile(const std::string& from, const std::string& to) override {
+    if (int error = Count(Operation::kRename, to)) return error;
+    return TestPlatform::ReplaceFile(from, to);
   }
 
   std::size_t read_chunk = 0;  // 0: no limit
@@ -223,6 +227,11 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
        kDiskFull, 0, kDiskFull, Message::kIoError, "out/EXP06_24.csv", "out/EXP06_24.csv"},
       {"the output CSV close fails", Export::kNew, Operation::kClose, "result.csv", 1, kDiskFull, 0,
        kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv"},
+      {"the output CSV cannot be renamed over its final name", Export::kNew, Operation::kRename,
+       "result.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/result.csv", "out/result.csv"},
+      {"default.csv cannot be renamed over its final name", Export::kNew, Operation::kRename,
+       "default.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/default.csv",
+       "out/default.csv"},
   };
 
   // What runs without a fault write, to cut the expected files from.
