@@ -154,7 +154,7 @@ class PlannedFile {
 int CreateOutput(Platform& platform, const std::string& path, std::unique_ptr<File>* file) {
   std::string temporary;
   if (int error = platform.CreateTemporaryFile(path, file, &temporary)) return error;
-  return platform.ReplaceFile(temporary, path);
+  return platform.RenameOver(temporary, path);
 }
 
 // Writes PLAN/<name>.lines for every file of the reference output directory.

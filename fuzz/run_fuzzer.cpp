@@ -117,9 +117,9 @@ class FuzzPlatform : public testing::ForwardingPlatform {
     return 0;
   }
   // The rename that commits a finished file over its final name.
-  int ReplaceFile(const std::string& from, const std::string& to) override {
+  int RenameOver(const std::string& from, const std::string& to) override {
     if (faults_.Fails(to)) return kInjectedError;
-    return ForwardingPlatform::ReplaceFile(from, to);
+    return ForwardingPlatform::RenameOver(from, to);
   }
   RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
   DateTime LocalNow() override { return DateTime{2024, 6, 15, 17, 50, 3, 0}; }

@@ -144,7 +144,7 @@ class Platform {
                                   std::string* temporary_path) = 0;
   // Renames the closed file `from` over `to` in the same directory. An entry
   // at `to` (a file, a link) is replaced itself: a link is never followed.
-  virtual int ReplaceFile(const std::string& from, const std::string& to) = 0;
+  virtual int RenameOver(const std::string& from, const std::string& to) = 0;
   virtual int RemoveFile(const std::string& path) = 0;
   // 0 when a file may be committed over `path`: nothing is there, or a
   // regular file this user may write, a link to one or a link that leads

@@ -202,7 +202,7 @@ class PosixPlatform : public Platform {
     }
   }
 
-  int ReplaceFile(const std::string& from, const std::string& to) override {
+  int RenameOver(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
   }
 

@@ -469,7 +469,7 @@ class Win32Platform : public Platform {
     }
   }
 
-  int ReplaceFile(const std::string& from, const std::string& to) override {
+  int RenameOver(const std::string& from, const std::string& to) override {
     if (::MoveFileExA(from.c_str(), to.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return 0;

@@ -45,7 +45,7 @@ Failure OutputFile::Commit() {
     Discard();
     return Failure(Operation::kClose, final_path_, error);
   }
-  if (int error = platform_->ReplaceFile(temporary_path_, final_path_)) {
+  if (int error = platform_->RenameOver(temporary_path_, final_path_)) {
     Discard();
     return Failure(Operation::kCommit, final_path_, error);
   }

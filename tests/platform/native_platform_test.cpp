@@ -325,7 +325,7 @@ void WriteAndReplace(Platform& platform, const std::string& path, std::string_vi
   ASSERT_EQ(platform.CreateTemporaryFile(path, &file, &temporary), 0);
   EXPECT_EQ(file->Write(bytes), 0);
   EXPECT_EQ(file->Close(), 0);
-  EXPECT_EQ(platform.ReplaceFile(temporary, path), 0);
+  EXPECT_EQ(platform.RenameOver(temporary, path), 0);
 }
 
 TEST(NativePlatform, FilesKeepEveryByteWrittenAndReplaceTheFileOfTheirName) {
@@ -424,7 +424,7 @@ TEST(NativePlatform, FailuresAreReportedAsNonZeroErrorsWithADescription) {
   std::string temporary;
   EXPECT_NE(platform->CreateTemporaryFile(dir.path() + "nowhere/x/new.csv", &file, &temporary), 0);
   EXPECT_EQ(file, nullptr);
-  EXPECT_NE(platform->ReplaceFile(dir.path() + "missing.csv", dir.path() + "new.csv"), 0);
+  EXPECT_NE(platform->RenameOver(dir.path() + "missing.csv", dir.path() + "new.csv"), 0);
 
   std::string description = platform->DescribeError(missing);
   EXPECT_FALSE(description.empty());

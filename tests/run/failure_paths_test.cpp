@@ -66,9 +66,9 @@ class FaultyPlatform : public testing::TestPlatform {
     *file = std::make_unique<FaultyFile>(*this, path, std::move(*file));
     return 0;
   }
-  int ReplaceFile(const std::string& from, const std::string& to) override {
+  int RenameOver(const std::string& from, const std::string& to) override {
     if (int error = Count(Operation::kRename, to)) return error;
-    return TestPlatform::ReplaceFile(from, to);
+    return TestPlatform::RenameOver(from, to);
   }
 
   std::size_t read_chunk = 0;  // 0: no limit

@@ -40,8 +40,8 @@ class ForwardingPlatform : public Platform {
                           std::string* temporary_path) override {
     return inner_->CreateTemporaryFile(final_path, file, temporary_path);
   }
-  int ReplaceFile(const std::string& from, const std::string& to) override {
-    return inner_->ReplaceFile(from, to);
+  int RenameOver(const std::string& from, const std::string& to) override {
+    return inner_->RenameOver(from, to);
   }
   int RemoveFile(const std::string& path) override { return inner_->RemoveFile(path); }
   int CheckReplaceable(const std::string& path) override { return inner_->CheckReplaceable(path); }

@@ -95,9 +95,9 @@ class InMemoryOutputPlatform : public TestPlatform {
     *temporary_path = final_path + ".in-memory";
     return 0;
   }
-  int ReplaceFile(const std::string& from, const std::string& to) override {
+  int RenameOver(const std::string& from, const std::string& to) override {
     if (from == to + ".in-memory") return 0;
-    return TestPlatform::ReplaceFile(from, to);
+    return TestPlatform::RenameOver(from, to);
   }
   int RemoveFile(const std::string& path) override {
     if (path.ends_with(".in-memory")) return 0;
