@@ -1,11 +1,12 @@
-// Reads a text file one line at a time through a fixed buffer. LF, CR and
-// CR LF all end a line; a Ctrl-Z (0x1A) ends the file for reading.
+// Reads a text file one line at a time through a buffer. LF, CR and CR LF
+// all end a line; a Ctrl-Z (0x1A) ends the file for reading. A line is never
+// cut: the buffer grows to hold a line longer than itself, and the line is
+// handed out from there, held once; it shrinks back once that line is read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "base/file.h"
@@ -47,11 +48,21 @@ class LineReader {
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  // Reads more bytes after those not yet consumed; false at end or on failure.
+  struct Free {
+    void operator()(char* bytes) const;
+  };
+
+  // Reads more bytes after those not yet consumed, which move to the front;
+  // a buffer they fill grows first. False at end or on failure.
   bool Fill();
+  // Sets the buffer's size; throws std::bad_alloc when memory runs out.
+  void Resize(std::size_t capacity);
 
   std::unique_ptr<File> file_;
-  std::unique_ptr<char[]> buffer_;
+  // Allocated with malloc, so that growing a large buffer can remap its pages
+  // instead of copying them into a second one.
+  std::unique_ptr<char, Free> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // end of the bytes read
   bool at_file_end_ = false;
@@ -59,7 +70,6 @@ class LineReader {
   bool met_end_mark_ = false;
   std::int64_t line_ends_ = 0;  // line ends consumed so far
   int error_ = 0;
-  std::string long_line_;  // a line longer than what the buffer holds
 };
 
 }  // namespace tornquil
