@@ -127,24 +127,30 @@ UnitConversion UnitConversionOf(int m, std::string_view heading) {
 
 void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out) {
   const std::size_t start = out.size();
-  if (conversion == UnitConversion::kNone) {
-    out += value;
-  } else {
+  std::string_view text = value;
+  if (conversion != UnitConversion::kNone) {
     AppendConverted(conversion, value, out);
+    text = std::string_view(out).substr(start);
+  } else {
+    // Room for the value's own text, rewritten into it below.
+    out.resize(start + value.size());
   }
 
-  // The value's own text is rewritten in place: with `empty` every "--" goes
+  // The value's text is rewritten in place: with `empty` every "--" goes
   // (left to right, never overlapping), then every point becomes a comma.
-  std::size_t write = start;
-  for (std::size_t read = start; read < out.size();) {
-    if (empty && out[read] == '-' && read + 1 < out.size() && out[read + 1] == '-') {
+  // Writing never overtakes reading, so a converted text can be its own source.
+  char* const write_begin = out.data() + start;
+  char* write = write_begin;
+  const char* const read_end = text.data() + text.size();
+  for (const char* read = text.data(); read != read_end;) {
+    if (empty && *read == '-' && read + 1 != read_end && read[1] == '-') {
       read += 2;
       continue;
     }
-    char c = out[read++];
-    out[write++] = c == '.' ? ',' : c;
+    const char c = *read++;
+    *write++ = c == '.' ? ',' : c;
   }
-  out.resize(write);
+  out.resize(start + static_cast<std::size_t>(write - write_begin));
 }
 
 void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,

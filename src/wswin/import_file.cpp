@@ -12,6 +12,12 @@ namespace {
 // Length of "dd.mm.yyyy", which every readable date fills exactly.
 constexpr std::size_t kWswinDateLength = 10;
 
+// Appends `value` as two digits.
+void AppendTwoDigits(std::string& out, int value) {
+  out += static_cast<char>('0' + value / 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
@@ -25,6 +31,21 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
 }
 
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out) {
+  // The station's own form, as nearly every record has it, is written
+  // straight: "dd.mm.yyyy;hh:mm", as the patterns below write it.
+  if (std::optional<DateTime> value = ReadStationTimeField(field, settings)) {
+    AppendTwoDigits(out, value->day);
+    out += '.';
+    AppendTwoDigits(out, value->month);
+    out += '.';
+    AppendTwoDigits(out, value->year / 100);
+    AppendTwoDigits(out, value->year % 100);
+    out += ';';
+    AppendTwoDigits(out, value->hour);
+    out += ':';
+    AppendTwoDigits(out, value->minute);
+    return;
+  }
   const char separator = RecordDateSeparator(field);
   DateFormat reading;
   reading.date_separator = separator;
