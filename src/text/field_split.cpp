@@ -11,46 +11,63 @@ namespace {
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
 
-// The first `separator` in [p, end), or end. Station fields are a few bytes
-// long, too short for a search call each: eight bytes are tested at once,
-// with the top bit of each byte of `found` set exactly where the byte is the
-// separator.
-const char* FindSeparator(const char* p, const char* end, char separator) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      const std::uint64_t x = word ^ pattern;
-      const std::uint64_t found = ~(((x & kLow7) + kLow7) | x | kLow7);
-      if (found != 0) return p + std::countr_zero(found) / 8;
-      p += 8;
-    }
-  }
-  while (p != end && *p != separator) ++p;
-  return p;
+// The separators among eight bytes as a mask: the top bit of each byte is
+// set exactly where the byte is the separator.
+std::uint64_t SeparatorsOf(std::uint64_t word, std::uint64_t pattern) {
+  const std::uint64_t x = word ^ pattern;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// Calls take(slot, field) for each field of a non-empty line, each cut to
-// kMaxFieldLength bytes; returns the count.
+// Calls take(slot, field, length) for each field of a non-empty line, each
+// cut to kMaxFieldLength bytes; returns the count. Station fields are a few
+// bytes long, too short for a search call each: the line is read eight bytes
+// at a time, and each separator found in them closes a field.
 template <typename Take>
 int ForEachField(std::string_view line, char separator, Take take) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
+  const char* const end = line.data() + line.size();
+  const char* field = line.data();
   int count = 0;
-  while (p != end && count < kMaxFields) {
-    const char* const stop = FindSeparator(p, end, separator);
+  auto close_field = [&](const char* stop) {
     const std::size_t length =
-        std::min<std::size_t>(static_cast<std::size_t>(stop - p), kMaxFieldLength);
-    take(++count, p, length);
-    // Past the separator; a field longer than a slot loses the rest of it.
-    p = stop == end ? end : stop + 1;
+        std::min<std::size_t>(static_cast<std::size_t>(stop - field), kMaxFieldLength);
+    take(++count, field, length);
+    field = stop + 1;
+  };
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
+    const char* block = line.data();
+    for (; end - block >= 8; block += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, block, sizeof word);
+      for (std::uint64_t found = SeparatorsOf(word, pattern); found != 0; found &= found - 1) {
+        close_field(block + std::countr_zero(found) / 8);
+        if (count == kMaxFields) return count;
+      }
+    }
+    for (; block != end; ++block) {
+      if (*block != separator) continue;
+      close_field(block);
+      if (count == kMaxFields) return count;
+    }
+  } else {
+    for (const char* p = line.data(); p != end; ++p) {
+      if (*p != separator) continue;
+      close_field(p);
+      if (count == kMaxFields) return count;
+    }
   }
+  // The rest after the last separator; a separator at the very end leaves
+  // none, and makes no empty last field.
+  if (field < end) close_field(end);
   return count;
 }
 
-void ClearAbove(int count, std::array<std::string_view, kFieldSlots + 1>& slots) {
-  std::fill(slots.begin() + count + 1, slots.begin() + kMaxFields + 1, std::string_view());
+// Empties the slots above `count` that the split before may have filled.
+void ClearAbove(int count, int& filled, std::array<std::string_view, kFieldSlots + 1>& slots) {
+  if (filled > count) {
+    std::fill(slots.begin() + count + 1, slots.begin() + filled + 1, std::string_view());
+  }
+  filled = count;
 }
 
 }  // namespace
@@ -63,7 +80,7 @@ int SplitFields(std::string_view line, char separator, FieldArray& fields) {
     fields.slots_[slot] = std::string_view(store, n);
     store += n;
   });
-  ClearAbove(count, fields.slots_);
+  ClearAbove(count, fields.filled_, fields.slots_);
   return count;
 }
 
@@ -72,7 +89,7 @@ int SplitFieldViews(std::string_view line, char separator, FieldArray& fields) {
   const int count = ForEachField(line, separator, [&](int slot, const char* field, std::size_t n) {
     fields.slots_[slot] = std::string_view(field, n);
   });
-  ClearAbove(count, fields.slots_);
+  ClearAbove(count, fields.filled_, fields.slots_);
   return count;
 }
 

@@ -25,6 +25,7 @@ class FieldArray {
 
   std::array<std::string_view, kFieldSlots + 1> slots_{};
   std::array<char, kMaxFields * kMaxFieldLength> storage_{};
+  int filled_ = 0;  // the slots above it are empty
 };
 
 // Fills `fields` from `line` and returns the field count (0 to 299). An empty

@@ -125,32 +125,36 @@ UnitConversion UnitConversionOf(int m, std::string_view heading) {
   return conversion;
 }
 
-void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out) {
-  const std::size_t start = out.size();
-  std::string_view text = value;
-  if (conversion != UnitConversion::kNone) {
-    AppendConverted(conversion, value, out);
-    text = std::string_view(out).substr(start);
-  } else {
-    // Room for the value's own text, rewritten into it below.
-    out.resize(start + value.size());
-  }
-
-  // The value's text is rewritten in place: with `empty` every "--" goes
-  // (left to right, never overlapping), then every point becomes a comma.
-  // Writing never overtakes reading, so a converted text can be its own source.
-  char* const write_begin = out.data() + start;
-  char* write = write_begin;
-  const char* const read_end = text.data() + text.size();
-  for (const char* read = text.data(); read != read_end;) {
-    if (empty && *read == '-' && read + 1 != read_end && read[1] == '-') {
-      read += 2;
+char* PutPassedValue(std::string_view value, bool empty, char* out) {
+  // With `empty` every "--" goes (left to right, never overlapping), then
+  // every point becomes a comma.
+  const char* read = value.data();
+  const char* const end = read + value.size();
+  while (read != end) {
+    const char c = *read++;
+    if (empty && c == '-' && read != end && *read == '-') {
+      ++read;
       continue;
     }
-    const char c = *read++;
-    *write++ = c == '.' ? ',' : c;
+    *out++ = c == '.' ? ',' : c;
   }
-  out.resize(start + static_cast<std::size_t>(write - write_begin));
+  return out;
+}
+
+void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out) {
+  const std::size_t start = out.size();
+  if (conversion == UnitConversion::kNone) {
+    out.resize(start + value.size());
+    char* const begin = out.data();
+    out.resize(static_cast<std::size_t>(PutPassedValue(value, empty, begin + start) - begin));
+    return;
+  }
+  // A converted value is rewritten where it was written, by the same rules:
+  // writing never overtakes reading.
+  AppendConverted(conversion, value, out);
+  std::string_view converted = std::string_view(out).substr(start);
+  char* const begin = out.data();
+  out.resize(static_cast<std::size_t>(PutPassedValue(converted, empty, begin + start) - begin));
 }
 
 void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,

@@ -12,10 +12,10 @@ namespace {
 // Length of "dd.mm.yyyy", which every readable date fills exactly.
 constexpr std::size_t kWswinDateLength = 10;
 
-// Appends `value` as two digits.
-void AppendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + value / 10);
-  out += static_cast<char>('0' + value % 10);
+// Puts `value` as two digits at `at`.
+void PutTwoDigits(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -34,16 +34,14 @@ void WswinDateTime(std::string_view field, const TextSettings& settings, std::st
   // The station's own form, as nearly every record has it, is written
   // straight: "dd.mm.yyyy;hh:mm", as the patterns below write it.
   if (std::optional<DateTime> value = ReadStationTimeField(field, settings)) {
-    AppendTwoDigits(out, value->day);
-    out += '.';
-    AppendTwoDigits(out, value->month);
-    out += '.';
-    AppendTwoDigits(out, value->year / 100);
-    AppendTwoDigits(out, value->year % 100);
-    out += ';';
-    AppendTwoDigits(out, value->hour);
-    out += ':';
-    AppendTwoDigits(out, value->minute);
+    char text[] = "dd.mm.yyyy;hh:mm";
+    PutTwoDigits(text, value->day);
+    PutTwoDigits(text + 3, value->month);
+    PutTwoDigits(text + 6, value->year / 100);
+    PutTwoDigits(text + 8, value->year % 100);
+    PutTwoDigits(text + 11, value->hour);
+    PutTwoDigits(text + 14, value->minute);
+    out.append(text, sizeof text - 1);
     return;
   }
   const char separator = RecordDateSeparator(field);
