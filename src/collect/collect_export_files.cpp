@@ -42,7 +42,7 @@ struct Collection {
 
   std::string taken_header;  // as its file has it, without one trailing comma
   std::string taken_from;    // the file it was taken from
-  std::string header;        // the header with its separators recoded
+  std::string header;        // a block of the header with its separators recoded
   std::string recoded;       // a data line without markers, or in spreadsheet form
   std::string previous_key;  // the key of the last line written from the current file
   std::optional<DateTime> first_date;
@@ -103,9 +103,17 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
   collection.target_created = true;
   NoteIntermediateWritten(tools.notes, collection.target);
   if (tools.options.csv) {
-    AssignWorkingText(collection.header, line);
-    std::replace(collection.header.begin(), collection.header.end(), ',', ';');
-    line = collection.header;
+    // Recoded a block at a time, so that a long header line is not held a
+    // third time beside the reader's and the taken one.
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (std::size_t at = 0; at < line.size(); at += kBlock) {
+      collection.header.assign(line.substr(at, kBlock));
+      std::replace(collection.header.begin(), collection.header.end(), ',', ';');
+      if (int error = WriteText(collection.writer, collection.header)) {
+        return Failure(Operation::kWrite, collection.target, error);
+      }
+    }
+    line = std::string_view();
   }
   if (int error = WriteTextLine(collection.writer, line)) {
     return Failure(Operation::kWrite, collection.target, error);

@@ -36,27 +36,39 @@ int LineWriter::Close() {
   return error != 0 ? error : close_error;
 }
 
-int WriteTextLine(LineWriter& writer, std::string_view text) {
+int WriteText(LineWriter& writer, std::string_view text) {
   if (writer.capacity_ == 0) {
-    // One Write per line: the text and its line end in one piece.
-    writer.line_.assign(text);
-    writer.line_.append(kLineEnd);
-    return writer.file_->Write(writer.line_);
+    writer.line_.append(text);
+    return 0;
   }
-  if (writer.used_ + text.size() + kLineEnd.size() > writer.capacity_) {
+  if (writer.used_ + text.size() > writer.capacity_) {
     if (int error = writer.Flush()) return error;
-    if (text.size() + kLineEnd.size() > writer.capacity_) {
-      // A line longer than the buffer goes to the file from where it lies:
+    if (text.size() > writer.capacity_) {
+      // A text longer than the buffer goes to the file from where it lies:
       // copying it would hold it twice.
-      if (int error = writer.file_->Write(text)) return error;
-      text = std::string_view();
+      return writer.file_->Write(text);
     }
   }
-  char* at = writer.buffer_.get() + writer.used_;
-  if (!text.empty()) std::memcpy(at, text.data(), text.size());
-  std::memcpy(at + text.size(), kLineEnd.data(), kLineEnd.size());
-  writer.used_ += text.size() + kLineEnd.size();
+  if (!text.empty()) std::memcpy(writer.buffer_.get() + writer.used_, text.data(), text.size());
+  writer.used_ += text.size();
   return 0;
+}
+
+int WriteTextLine(LineWriter& writer, std::string_view text) {
+  if (writer.capacity_ == 0) {
+    // One Write per line: the line and its line end in one piece.
+    writer.line_.append(text);
+    writer.line_.append(kLineEnd);
+    const int error = writer.file_->Write(writer.line_);
+    writer.line_.clear();
+    return error;
+  }
+  if (writer.used_ + text.size() + kLineEnd.size() > writer.capacity_) {
+    // A line that does not fit goes into the next block, whole.
+    if (int error = writer.Flush()) return error;
+  }
+  if (int error = WriteText(writer, text)) return error;
+  return WriteText(writer, kLineEnd);
 }
 
 }  // namespace tornquil

@@ -35,6 +35,7 @@ class LineWriter {
   int Close();
 
  private:
+  friend int WriteText(LineWriter& writer, std::string_view text);
   friend int WriteTextLine(LineWriter& writer, std::string_view text);
 
   // Hands the buffer to the file; returns the platform's error number.
@@ -44,8 +45,14 @@ class LineWriter {
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
-  std::string line_;  // without a buffer: the text and its CR LF, reused
+  std::string line_;  // without a buffer: the line so far and its CR LF, reused
 };
+
+// Writes `text` as the start, or the next part, of a line that a later
+// WriteTextLine ends; for a line made up piece by piece. Returns as
+// WriteTextLine does. Without a buffer the pieces wait for the line's end,
+// so that the whole line still goes in one Write.
+int WriteText(LineWriter& writer, std::string_view text);
 
 // Writes `text` and CR LF; returns the platform's error number, 0 on success.
 // A failure may belong to lines written earlier, whose bytes were still in the

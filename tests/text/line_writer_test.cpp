@@ -91,6 +91,29 @@ TEST(LineWriter, GathersLinesIntoBlocksOfTheFilesSize) {
   }
 }
 
+TEST(LineWriter, ALineWrittenInPiecesIsOneLine) {
+  struct Case {
+    std::size_t buffer_bytes;
+    Pieces writes;  // every Write, the ones at Close included
+  };
+  const Case cases[] = {
+      {0, {"abcdefgh\r\n", "z\r\n"}},  // still one Write per line
+      {64, {"abcdefgh\r\nz\r\n"}},
+      {4, {"ab", "cdef", "gh\r\n", "z\r\n"}},  // a piece longer than the buffer goes as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer_bytes);
+    Received received;
+    LineWriter writer(std::make_unique<BlockFile>(received, c.buffer_bytes));
+    ASSERT_EQ(WriteText(writer, "ab"), 0);
+    ASSERT_EQ(WriteText(writer, "cdef"), 0);
+    ASSERT_EQ(WriteTextLine(writer, "gh"), 0);
+    ASSERT_EQ(WriteTextLine(writer, "z"), 0);
+    ASSERT_EQ(writer.Close(), 0);
+    EXPECT_EQ(received.writes, c.writes);
+  }
+}
+
 TEST(LineWriter, EveryWriteAndTheCloseReportTheirFailure) {
   // A block that fails while lines are written fails the line that sent it.
   {
