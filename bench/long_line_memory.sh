@@ -67,6 +67,9 @@ make_case() {
     extra) lengthen_line "$extra" "$work/digits" ;;
     markers) lengthen_line "$main" "$work/markers" ;;
     header) cp "$work/letters" "$work/case/in/202312A.CSV" ;;
+    extra-header)
+      { printf 'Time,'; cat "$work/letters"; printf '\r\n'; tail -n +2 "$work/base/$extra"; } \
+        > "$work/case/in/$extra" ;;
     binary)
       { head -n 40 "$work/base/$main"; cat "$work/zeros"; printf '\r\n'; tail -n +41 "$work/base/$main"; } \
         > "$work/case/in/$main" ;;
@@ -82,7 +85,7 @@ limit_kb=$(( (2 * size / 1000 + 50000) * 1000 / 1024 ))
 echo "line of $size bytes; target: peak RSS within twice the line plus 50 MB ($limit_kb kB)"
 printf '%-15s %-28s %12s %6s\n' "case" "switches" "peak RSS kB" "exit"
 worst=0
-for kind in main extra markers header binary; do
+for kind in main extra markers header extra-header binary; do
   make_case "$kind"
   for switches in "" "-csv -empty -wswin -debug"; do
     rm -rf "$work/case/out"

@@ -99,23 +99,41 @@ std::string_view LineReader::ReadLine() {
     }
     const std::size_t line_begin = begin_;
     const std::size_t line_end = static_cast<std::size_t>(stop - data);
-    begin_ = line_end;
-    if (*stop == '\n') {
-      ++begin_;
-      ++line_ends_;
-    } else if (*stop == '\r') {
-      ++begin_;
-      ++line_ends_;
-      if (begin_ < end_) {
-        if (data[begin_] == '\n') ++begin_;
-      } else {
-        skip_lf_ = true;
-      }
-    } else {
-      // A Ctrl-Z is not consumed: from there on the file reads as ended.
-      met_end_mark_ = true;
-    }
+    ConsumeLineEnd(line_end);
     return std::string_view(data + line_begin, line_end - line_begin);
+  }
+}
+
+void LineReader::SkipLine() {
+  for (;;) {
+    if (begin_ == end_ && !Fill()) return;
+    const char* data = buffer_.get();
+    const char* stop = FindLineEnd(data + begin_, data + end_);
+    if (stop != data + end_) {
+      ConsumeLineEnd(static_cast<std::size_t>(stop - data));
+      return;
+    }
+    begin_ = end_;  // the whole block belongs to the line
+  }
+}
+
+void LineReader::ConsumeLineEnd(std::size_t stop) {
+  const char* data = buffer_.get();
+  begin_ = stop;
+  if (data[stop] == '\n') {
+    ++begin_;
+    ++line_ends_;
+  } else if (data[stop] == '\r') {
+    ++begin_;
+    ++line_ends_;
+    if (begin_ < end_) {
+      if (data[begin_] == '\n') ++begin_;
+    } else {
+      skip_lf_ = true;
+    }
+  } else {
+    // A Ctrl-Z is not consumed: from there on the file reads as ended.
+    met_end_mark_ = true;
   }
 }
 

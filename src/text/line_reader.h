@@ -30,6 +30,10 @@ class LineReader {
   // The view stays valid until the next call on this reader.
   std::string_view ReadLine();
 
+  // Passes over the next line without holding it: a line longer than the
+  // buffer is let go block by block instead of growing the buffer.
+  void SkipLine();
+
   // The first read failure (the platform's error number), 0 when none.
   int error() const { return error_; }
 
@@ -55,6 +59,8 @@ class LineReader {
   // Reads more bytes after those not yet consumed, which move to the front;
   // a buffer they fill grows first. False at end or on failure.
   bool Fill();
+  // Consumes the line end at `stop` (LF, CR or CR LF; a Ctrl-Z stays).
+  void ConsumeLineEnd(std::size_t stop);
   // Sets the buffer's size; throws std::bad_alloc when memory runs out.
   void Resize(std::size_t capacity);
 
