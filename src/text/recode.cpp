@@ -123,10 +123,62 @@ std::string RecodeDataLine(std::string_view line) {
   return out;
 }
 
+// Applies the marker rows, in order, to the bytes [begin, end) where they
+// lie; returns the new end.
+char* StripMarkersOfRun(char* begin, char* end) {
+  for (const Replacement& row : kEmptyMarkerRows) {
+    std::string_view run(begin, static_cast<std::size_t>(end - begin));
+    std::size_t at = run.find(row.from);
+    if (at == std::string_view::npos) continue;
+    char* write = begin + at;
+    std::size_t read = at;
+    while (at != std::string_view::npos) {
+      std::memmove(write, begin + read, at - read);
+      write += at - read;
+      read = at + row.from.size();
+      at = run.find(row.from, read);
+    }
+    std::memmove(write, begin + read, run.size() - read);
+    end = write + (run.size() - read);
+  }
+  return end;
+}
+
 void StripEmptyMarkersInPlace(std::string& text) {
-  // Every marker begins with "--": a line without one has none.
-  if (text.find("--") == std::string::npos) return;
-  ApplyRows(kEmptyMarkerRows, text);
+  // Markers are made of "-" and "." alone, so each row can only match within
+  // a run of those two bytes, and removing a marker joins only what is left
+  // of its own run: the rows applied to each run on its own give the same
+  // text as the rows applied to the whole line, one after the other. Every
+  // marker holds "--", so a run without one keeps its bytes.
+  auto is_marker_byte = [](char c) { return c == '-' || c == '.'; };
+  char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t read = text.find("--");
+  if (read == std::string::npos) return;
+  // Back to the start of the run that holds the first "--".
+  while (read > 0 && is_marker_byte(data[read - 1])) --read;
+  std::size_t write = read;
+  while (read < size) {
+    if (!is_marker_byte(data[read])) {
+      data[write++] = data[read++];
+      continue;
+    }
+    std::size_t run_end = read;
+    bool has_double_dash = false;
+    while (run_end < size && is_marker_byte(data[run_end])) {
+      if (data[run_end] == '-' && run_end > read && data[run_end - 1] == '-') {
+        has_double_dash = true;
+      }
+      ++run_end;
+    }
+    std::memmove(data + write, data + read, run_end - read);
+    char* const run = data + write;
+    char* const stripped_end =
+        has_double_dash ? StripMarkersOfRun(run, run + (run_end - read)) : run + (run_end - read);
+    write = static_cast<std::size_t>(stripped_end - data);
+    read = run_end;
+  }
+  text.resize(write);
 }
 
 void StripEmptyMarkers(std::string_view line, std::string& out) {
