@@ -13,7 +13,7 @@ LineWriter::LineWriter(std::unique_ptr<File> file) : file_(std::move(file)) {
   // A buffer of at least one line end, so that a line end always fits.
   capacity_ = file_->WriteBufferBytes();
   if (capacity_ != 0 && capacity_ < kLineEnd.size()) capacity_ = kLineEnd.size();
-  if (capacity_ != 0) buffer_ = std::make_unique<char[]>(capacity_);
+  if (capacity_ != 0) buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
 LineWriter::~LineWriter() {
@@ -63,10 +63,17 @@ int WriteTextLine(LineWriter& writer, std::string_view text) {
     writer.line_.clear();
     return error;
   }
-  if (writer.used_ + text.size() + kLineEnd.size() > writer.capacity_) {
-    // A line that does not fit goes into the next block, whole.
-    if (int error = writer.Flush()) return error;
+  if (writer.used_ + text.size() + kLineEnd.size() <= writer.capacity_) {
+    // Nearly every line: it goes into the buffer with its line end.
+    char* at = writer.buffer_.get() + writer.used_;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    std::memcpy(at + text.size(), kLineEnd.data(), kLineEnd.size());
+    writer.used_ += text.size() + kLineEnd.size();
+    return 0;
   }
+  // A line that does not fit goes into the next block, whole, or, longer
+  // than a block, from where it lies.
+  if (int error = writer.Flush()) return error;
   if (int error = WriteText(writer, text)) return error;
   return WriteText(writer, kLineEnd);
 }
