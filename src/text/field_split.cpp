@@ -31,7 +31,7 @@ int ForEachField(std::string_view line, char separator, Take take) {
     const std::size_t length =
         std::min<std::size_t>(static_cast<std::size_t>(stop - field), kMaxFieldLength);
     take(++count, field, length);
-    field = stop + 1;
+    field = stop == end ? end : stop + 1;
   };
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
