@@ -126,6 +126,11 @@ std::string RecodeDataLine(std::string_view line) {
 // Applies the marker rows, in order, to the bytes [begin, end) where they
 // lie; returns the new end.
 char* StripMarkersOfRun(char* begin, char* end) {
+  // A run that is one marker, as nearly every run of a record is, goes whole.
+  const std::string_view whole(begin, static_cast<std::size_t>(end - begin));
+  for (const Replacement& row : kEmptyMarkerRows) {
+    if (whole == row.from) return begin;
+  }
   for (const Replacement& row : kEmptyMarkerRows) {
     std::string_view run(begin, static_cast<std::size_t>(end - begin));
     std::size_t at = run.find(row.from);
