@@ -13,8 +13,13 @@
 // the floor writes exactly the bytes and write calls of the run it is held
 // against. Line contents are filler: the bytes cost the same whatever they are.
 //
+// The raw I/O floor (mode "raw") reads the same files and writes the same
+// bytes to the same files in the same order, a megabyte per call: what the
+// disk and the system cost when no line is looked at.
+//
 //   line_write_floor plan REFERENCE_OUT/ PLAN/    measure a reference run's lines
 //   line_write_floor run IN/ PLAN/ OUT/           the timed floor run
+//   line_write_floor raw IN/ PLAN/ OUT/           the timed raw I/O floor run
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -259,6 +264,75 @@ bool MergePhase(Platform& platform, const std::string& plans, const std::string&
   return FinishAll(files, filler);
 }
 
+// The raw floor: blocks of a megabyte, whatever the lines.
+constexpr std::size_t kRawBlockSize = 1 << 20;
+
+// The bytes a plan adds up to.
+bool PlannedBytes(Platform& platform, const std::string& plans, const std::string& name,
+                  std::uint64_t* bytes) {
+  std::unique_ptr<File> plan;
+  if (platform.OpenForReading(plans + name + std::string(kPlanSuffix), &plan) != 0) {
+    return Fail("no plan for " + name);
+  }
+  std::vector<std::uint32_t> lengths(16384);
+  *bytes = 0;
+  std::size_t got = 0;
+  while (plan->Read(reinterpret_cast<char*>(lengths.data()), lengths.size() * 4, &got) == 0 &&
+         got > 0) {
+    for (std::size_t i = 0; i < got / 4; ++i) *bytes += lengths[i];
+  }
+  return true;
+}
+
+// Writes the bytes of `name`'s plan from `block`, a megabyte per call.
+bool WriteRaw(Platform& platform, const std::string& plans, const std::string& out_dir,
+              const std::string& name, const std::string& block) {
+  std::uint64_t left = 0;
+  if (!PlannedBytes(platform, plans, name, &left)) return false;
+  std::unique_ptr<File> out;
+  if (CreateOutput(platform, out_dir + name, &out) != 0) return Fail("cannot create " + name);
+  while (left > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+    if (out->Write(std::string_view(block.data(), n)) != 0) return Fail("cannot write " + name);
+    left -= n;
+  }
+  return out->Close() == 0 || Fail("cannot close " + name);
+}
+
+// Reads a whole file, a megabyte per call.
+bool ReadRaw(Platform& platform, const std::string& path, std::string& block) {
+  std::unique_ptr<File> in;
+  if (platform.OpenForReading(path, &in) != 0) return Fail("cannot read " + path);
+  std::size_t got = 0;
+  while (in->Read(block.data(), block.size(), &got) == 0 && got > 0) {
+  }
+  return true;
+}
+
+bool RawRun(Platform& platform, const std::string& in_dir, const std::string& plans,
+            const std::string& out_dir) {
+  std::string block(kRawBlockSize, 'x');
+  // Collection: the inputs read, the two collected files written.
+  const std::string targets[] = {"default.csv", "allsensors.csv"};
+  const std::string_view patterns[] = {kMainPattern, kExtraPattern};
+  for (int kind = 0; kind < 2; ++kind) {
+    for (const std::string& name : SortedNames(platform, in_dir, patterns[kind])) {
+      if (!ReadRaw(platform, in_dir + name, block)) return false;
+    }
+    if (!WriteRaw(platform, plans, out_dir, targets[kind], block)) return false;
+  }
+  // Merge: the collected files read back, the other outputs written.
+  for (const std::string& name : targets) {
+    if (!ReadRaw(platform, out_dir + name, block)) return false;
+  }
+  for (std::string name : SortedNames(platform, plans, kPlanPattern)) {
+    name.resize(name.size() - kPlanSuffix.size());
+    if (name == "default.csv" || name == "allsensors.csv") continue;
+    if (!WriteRaw(platform, plans, out_dir, name, block)) return false;
+  }
+  return true;
+}
+
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<Platform> platform = MakeNativePlatform();
@@ -274,9 +348,15 @@ int Main(int argc, char** argv) {
     if (!CollectPhase(*platform, in_dir, plans, out_dir, filler)) return 1;
     return MergePhase(*platform, plans, out_dir, filler) ? 0 : 1;
   }
+  if (args.size() == 4 && args[0] == "raw") {
+    const std::string out_dir = AsDirectory(args[3]);
+    (void)platform->CreateDirectories(out_dir);
+    return RawRun(*platform, AsDirectory(args[1]), AsDirectory(args[2]), out_dir) ? 0 : 1;
+  }
   std::fprintf(stderr,
                "usage: line_write_floor plan REFERENCE_OUT/ PLAN/\n"
-               "       line_write_floor run IN/ PLAN/ OUT/\n");
+               "       line_write_floor run IN/ PLAN/ OUT/\n"
+               "       line_write_floor raw IN/ PLAN/ OUT/\n");
   return 1;
 }
 

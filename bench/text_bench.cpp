@@ -10,6 +10,7 @@
 #include "sample_lines.h"
 #include "text/field_split.h"
 #include "text/line_reader.h"
+#include "text/line_writer.h"
 #include "text/numbers.h"
 #include "text/text_search.h"
 #include "text/timestamp_key.h"
@@ -66,6 +67,35 @@ void BM_SplitFields(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(BM_SplitFields);
+
+// The split the WSWin step makes of each record: the slots view the line.
+void BM_SplitFieldViews(benchmark::State& state) {
+  std::string_view line = bench::kMetricRecord;
+  auto fields = std::make_unique<FieldArray>();
+  for (auto _ : state) benchmark::DoNotOptimize(SplitFieldViews(line, ',', *fields));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_SplitFieldViews);
+
+// A record line written to a file on disk gathers in the writer's buffer.
+void BM_WriteTextLineBuffered(benchmark::State& state) {
+  class NullDiskFile : public File {
+   public:
+    int Read(char*, std::size_t, std::size_t* got) override {
+      *got = 0;
+      return 0;
+    }
+    int Write(std::string_view data) override {
+      benchmark::DoNotOptimize(data.data());
+      return 0;
+    }
+    int Close() override { return 0; }
+    std::size_t WriteBufferBytes() const override { return kFileWriteBufferBytes; }
+  };
+  LineWriter writer(std::make_unique<NullDiskFile>());
+  for (auto _ : state) benchmark::DoNotOptimize(WriteTextLine(writer, bench::kMetricRecord));
+}
+BENCHMARK(BM_WriteTextLineBuffered);
 
 void BM_IsPrintableLine(benchmark::State& state) {
   std::string_view line = bench::kMetricRecord;

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Whole-run benchmark. Generates one year of one-minute records (combined
 # layout 123, about 525,600 main and 525,600 all-sensors lines) and times, in
-# the same run and on the same files, several times each:
+# the same run and on the same files, in turn, each after a sync:
 #
 #   tornquil          tornquil IN/ OUT/ -wswin
-#   line-write floor  bench/line_write_floor: reads the same inputs and writes
-#                     the same number of lines of the same sizes as tornquil,
-#                     one write call per line, and does nothing else
-#   raw I/O floor     cat of the same input bytes into output files of the same
-#                     total size as tornquil's output
+#   line-write floor  bench/line_write_floor run: reads the same inputs and
+#                     writes the same number of lines of the same sizes as
+#                     tornquil, one write call per line, and does nothing else
+#                     (a reference: tornquil itself writes in large blocks)
+#   raw I/O floor     bench/line_write_floor raw: reads the same files and
+#                     writes the same bytes to the same files, a megabyte per
+#                     call
 #
-# and prints the medians of wall, user and system time and peak resident memory
-# (from /usr/bin/time -v), and the ratios. Then it checks that tornquil's peak
-# resident memory stays the same for one month and for ten years of
-# five-minute records.
+# and prints, per command, the best and the median of wall time and of
+# processor time (user + system) and the median peak resident memory (from
+# /usr/bin/time -v), and the ratios. The target: tornquil's processor time at
+# most 3 times the raw I/O floor's, and its peak memory under 8 MB whatever
+# the amount of data, checked for one month and ten years of five-minute
+# records. The load average before and after is printed, since the machine's
+# other work lengthens wall times.
+#
+# With --compare BINARY another build of tornquil (an earlier version, say)
+# is timed in the same rounds, as "compared".
 #
 # Usage: bench/whole_run.sh [--runs N] [--months N] [--interval MINUTES]
 #                           [--layout LAYOUT] [--work DIR] [--build DIR]
-#                           [--no-memory-check] [--keep]
+#                           [--compare BINARY] [--no-memory-check] [--keep]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +37,7 @@ work="${TMPDIR:-/tmp}/tornquil-whole-run"
 build=build
 memory_check=1
 keep=0
+compare=
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
@@ -37,6 +46,7 @@ while [ $# -gt 0 ]; do
     --layout) layout=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --compare) compare=$2; shift 2 ;;
     --no-memory-check) memory_check=0; shift ;;
     --keep) keep=1; shift ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 1 ;;
@@ -65,57 +75,6 @@ echo "input:   $months months of $interval-minute records, layout $layout"
 "$tornquil" "$work/in/" "$work/ref/" -wswin >/dev/null
 "$floor" plan "$work/ref/" "$work/plan/"
 
-size_of() { stat -c %s "$1"; }
-
-# Prints the shell command that fills TARGET with the first SIZE bytes of the
-# concatenated SOURCES (given as path:size pairs): whole files by cat, the
-# last one cut by head -c, all into one redirection.
-prefix_copy() {
-  local target=$1 left=$2
-  shift 2
-  local parts=()
-  for pair in "$@"; do
-    [ "$left" -gt 0 ] || break
-    local path=${pair%:*} size=${pair##*:}
-    if [ "$size" -le "$left" ]; then
-      parts+=("cat '$path'")
-      left=$((left - size))
-    else
-      parts+=("head -c $left '$path'")
-      left=0
-    fi
-  done
-  # An empty output file (the lock file tornquil.lock) is created empty.
-  [ "${#parts[@]}" -gt 0 ] || parts=(":")
-  echo "{ $(IFS=';'; echo "${parts[*]}"); } > '$target'"
-}
-
-# The raw floor as a script: first the collected files from the inputs, then
-# the remaining output files from the collected ones, as tornquil does.
-raw_script="$work/raw_floor.sh"
-{
-  echo 'set -e'
-  main_sources=()
-  extra_sources=()
-  for f in "$work"/in/*; do
-    case "$(basename "$f")" in
-      *Allsensors*) extra_sources+=("$f:$(size_of "$f")") ;;
-      *) main_sources+=("$f:$(size_of "$f")") ;;
-    esac
-  done
-  prefix_copy "$work/out/default.csv" "$(size_of "$work/ref/default.csv")" "${main_sources[@]}"
-  prefix_copy "$work/out/allsensors.csv" "$(size_of "$work/ref/allsensors.csv")" "${extra_sources[@]}"
-  collected=("$work/out/default.csv:$(size_of "$work/ref/default.csv")"
-             "$work/out/allsensors.csv:$(size_of "$work/ref/allsensors.csv")")
-  for f in "$work"/ref/*; do
-    name=$(basename "$f")
-    case "$name" in
-      default.csv | allsensors.csv) ;;
-      *) prefix_copy "$work/out/$name" "$(size_of "$f")" "${collected[@]}" ;;
-    esac
-  done
-} > "$raw_script"
-
 # Runs one measured command on an empty output directory, after the previous
 # run's written bytes have reached the disk, and keeps its figures.
 measure() {
@@ -123,6 +82,8 @@ measure() {
   shift
   rm -rf "$work/out"
   mkdir -p "$work/out"
+  # The previous run's written bytes go to the disk first, so that no run pays
+  # for another's.
   sync
   /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null
   local expected total
@@ -142,35 +103,52 @@ measure() {
 }
 
 : > "$work/figures.txt"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((run = 1; run <= runs; run++)); do
   echo "round $run of $runs"
   measure tornquil "$tornquil" "$work/in/" "$work/out/" -wswin
   measure line_floor "$floor" run "$work/in/" "$work/plan/" "$work/out/"
-  measure raw_floor bash "$raw_script"
+  measure raw_floor "$floor" raw "$work/in/" "$work/plan/" "$work/out/"
+  [ -z "$compare" ] || measure compared "$compare" "$work/in/" "$work/out/" -wswin
 done
 
-# Median of one column (2 wall, 3 user, 4 sys, 5 RSS kB) of one command.
+# Median and best (least) of one column of one command: 2 wall, 3 user,
+# 4 sys, 5 RSS kB, 6 user + sys.
+column() {
+  awk -v name="$1" -v col="$2" '$1 == name { $6 = $3 + $4; print $col }' "$work/figures.txt" |
+    sort -g
+}
 median() {
-  awk -v name="$1" -v col="$2" '$1 == name { print $col }' "$work/figures.txt" | sort -g |
+  column "$1" "$2" |
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+best() { column "$1" "$2" | head -1; }
 
 echo
-echo "medians of $runs runs:"
-printf '%-18s %8s %8s %8s %12s\n' "" "wall s" "user s" "sys s" "peak RSS kB"
-for name in tornquil line_floor raw_floor; do
-  printf '%-18s %8.2f %8.2f %8.2f %12d\n' "$name" "$(median "$name" 2)" "$(median "$name" 3)" \
+echo "load average after the runs: $(cut -d' ' -f1-3 /proc/loadavg) (before: $load_before)"
+echo "$runs runs each, best and median:"
+printf '%-18s %8s %8s %8s %8s %8s %8s %12s\n' "" "wall" "wall" "cpu" "cpu" "user" "sys" "peak RSS"
+printf '%-18s %8s %8s %8s %8s %8s %8s %12s\n' "" "best s" "median s" "best s" "median s" \
+  "median s" "median s" "median kB"
+names="tornquil line_floor raw_floor"
+[ -z "$compare" ] || names="$names compared"
+for name in $names; do
+  printf '%-18s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %12d\n' "$name" "$(best "$name" 2)" \
+    "$(median "$name" 2)" "$(best "$name" 6)" "$(median "$name" 6)" "$(median "$name" 3)" \
     "$(median "$name" 4)" "$(median "$name" 5)"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 echo
-echo "wall time ratios:"
-echo "  tornquil / line-write floor: $(ratio "$(median tornquil 2)" "$(median line_floor 2)")  (target at most 1.30)"
-echo "  tornquil / raw I/O floor:    $(ratio "$(median tornquil 2)" "$(median raw_floor 2)")"
-echo "  line-write / raw I/O floor:  $(ratio "$(median line_floor 2)" "$(median raw_floor 2)")"
-echo "cpu time (user + sys) ratio:"
-echo "  tornquil / line-write floor: $(ratio "$(awk "BEGIN{print $(median tornquil 3)+$(median tornquil 4)}")" \
-  "$(awk "BEGIN{print $(median line_floor 3)+$(median line_floor 4)}")")"
+echo "processor time (user + sys) ratios, best / median:"
+echo "  tornquil / raw I/O floor:    $(ratio "$(best tornquil 6)" "$(best raw_floor 6)") /" \
+  "$(ratio "$(median tornquil 6)" "$(median raw_floor 6)")  (target at most 3.00)"
+echo "  tornquil / line-write floor: $(ratio "$(best tornquil 6)" "$(best line_floor 6)") /" \
+  "$(ratio "$(median tornquil 6)" "$(median line_floor 6)")"
+echo "wall time ratios, best / median:"
+echo "  tornquil / raw I/O floor:    $(ratio "$(best tornquil 2)" "$(best raw_floor 2)") /" \
+  "$(ratio "$(median tornquil 2)" "$(median raw_floor 2)")"
+echo "  tornquil / line-write floor: $(ratio "$(best tornquil 2)" "$(best line_floor 2)") /" \
+  "$(ratio "$(median tornquil 2)" "$(median line_floor 2)")"
 
 if [ "$memory_check" -eq 1 ]; then
   # Peak memory must not depend on the amount of data.
@@ -186,4 +164,5 @@ if [ "$memory_check" -eq 1 ]; then
   done
   printf '  %3d months of %d-minute records (median above): %6d kB\n' "$months" "$interval" \
     "$(median tornquil 5)"
+  echo "  (target: under 8192 kB, the same for every amount of data)"
 fi

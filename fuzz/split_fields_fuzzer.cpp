@@ -1,4 +1,4 @@
-// SplitFields on arbitrary lines, checked against a plain reading of its
+// SplitFields and SplitFieldViews on arbitrary lines, checked against a plain reading of its
 // rules: at most 299 fields, each cut to 255 bytes, no empty field after a
 // final separator, the slots above the count emptied.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -35,16 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string line = input.ConsumeRemainingBytesAsString();
 
   // The array is reused, as the run reuses its two arrays from record to record.
+  // Both splits, the copying one and the one whose slots view the line.
   static std::unique_ptr<FieldArray> fields = std::make_unique<FieldArray>();
-  SplitFields(first, separator, *fields);
-  const int count = SplitFields(line, separator, *fields);
-  if (line.empty()) {
-    FUZZ_CHECK(count == 0);
-    return 0;
-  }
   const std::vector<std::string> expected = ExpectedFields(line, separator);
-  FUZZ_CHECK(count == static_cast<int>(expected.size()));
-  for (int slot = 1; slot <= count; ++slot) FUZZ_CHECK((*fields)[slot] == expected[slot - 1]);
-  for (int slot = count + 1; slot <= kFieldSlots; ++slot) FUZZ_CHECK((*fields)[slot].empty());
+  for (auto split : {&SplitFields, &SplitFieldViews}) {
+    split(first, separator, *fields);
+    const int count = split(line, separator, *fields);
+    if (line.empty()) {
+      FUZZ_CHECK(count == 0);
+      continue;
+    }
+    FUZZ_CHECK(count == static_cast<int>(expected.size()));
+    for (int slot = 1; slot <= count; ++slot) FUZZ_CHECK((*fields)[slot] == expected[slot - 1]);
+    for (int slot = count + 1; slot <= kFieldSlots; ++slot) FUZZ_CHECK((*fields)[slot].empty());
+  }
   return 0;
 }

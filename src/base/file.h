@@ -22,6 +22,17 @@ class File {
   // that what was written is in the file when the call returns.
   virtual int Write(std::string_view data) = 0;
   virtual int Close() = 0;
+
+  // How many bytes a line writer may gather before it hands them to Write:
+  // files on disk take large blocks, one system call for many lines. 0 (the
+  // default) asks for every line in one Write of its own as it is written,
+  // as the console and the test doubles that fail the n-th write need.
+  virtual std::size_t WriteBufferBytes() const { return 0; }
 };
+
+// The block size of files written to disk. Measured on a year of one-minute
+// records with -wswin: 64 KiB, 256 KiB and 1 MiB blocks cost 0.79, 0.75 and
+// 0.70 s of processor time; the run's peak memory stays under 5 MB.
+inline constexpr std::size_t kFileWriteBufferBytes = 1024 * 1024;
 
 }  // namespace tornquil

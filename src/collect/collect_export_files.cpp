@@ -12,6 +12,7 @@
 #include "text/recode.h"
 #include "text/record_date.h"
 #include "text/text_search.h"
+#include "text/working_text.h"
 
 namespace tornquil {
 namespace {
@@ -42,9 +43,8 @@ struct Collection {
 
   std::string taken_header;  // as its file has it, without one trailing comma
   std::string taken_from;    // the file it was taken from
-  std::string header;        // the header with its separators recoded
-  std::string stripped;      // a data line without missing-value markers
-  std::string recoded;       // a data line in spreadsheet form
+  std::string header;        // a block of the header with its separators recoded
+  std::string recoded;       // a data line without markers, or in spreadsheet form
   std::string previous_key;  // the key of the last line written from the current file
   std::optional<DateTime> first_date;
 };
@@ -100,9 +100,17 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
   collection.target_created = true;
   NoteIntermediateWritten(tools.notes, collection.target);
   if (tools.options.csv) {
-    collection.header.assign(line);
-    std::replace(collection.header.begin(), collection.header.end(), ',', ';');
-    line = collection.header;
+    // Recoded a block at a time, so that a long header line is not held a
+    // third time beside the reader's and the taken one.
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (std::size_t at = 0; at < line.size(); at += kBlock) {
+      collection.header.assign(line.substr(at, kBlock));
+      std::replace(collection.header.begin(), collection.header.end(), ',', ';');
+      if (int error = WriteText(collection.writer, collection.header)) {
+        return Failure(Operation::kWrite, collection.target, error);
+      }
+    }
+    line = std::string_view();
   }
   if (int error = WriteTextLine(collection.writer, line)) {
     return Failure(Operation::kWrite, collection.target, error);
@@ -138,23 +146,23 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
   if (file.line_number == 1) return TakeHeader(collection, file, line);
 
   std::string_view data = line;
-  if (options.empty) {
-    StripEmptyMarkers(data, collection.stripped);
-    data = collection.stripped;
-  }
-  if (options.csv) {
-    RecodeDataLine(data, collection.recoded);
+  if (options.empty || options.csv) {
+    AssignWorkingText(collection.recoded, line);
+    if (options.empty) StripEmptyMarkersInPlace(collection.recoded);
+    if (options.csv) RecodeDataLineInPlace(collection.recoded);
     data = collection.recoded;
   }
-  if (!rejected && TextBefore(data, options.separator).size() > kMaxTimeFieldLength) {
+  // The key is the time field with its separator; empty without a separator.
+  const std::size_t separator_at = data.find(options.separator);
+  const std::string_view key = separator_at == std::string_view::npos
+                                   ? std::string_view()
+                                   : data.substr(0, separator_at + 1);
+  // The time field is what comes before the separator; nothing without one.
+  if (!rejected && key.size() > kMaxTimeFieldLength + 1) {
     TORNQUIL_RETURN_IF_FAILED(Reject(collection, &rejected, [&] {
       return LineLabel(file) + " has no datetime in field 1 - ignored";
     }));
   }
-  // The key is the time field with its separator; empty without a separator.
-  std::size_t separator_at = data.find(options.separator);
-  std::string_view key = separator_at == std::string_view::npos ? std::string_view()
-                                                                : data.substr(0, separator_at + 1);
 
   if (key != collection.previous_key) {
     if (rejected) return {};

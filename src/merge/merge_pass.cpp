@@ -1,12 +1,30 @@
 #include "merge/merge_pass.h"
 
+#include <algorithm>
+
 #include "text/numbers.h"
 #include "text/recode.h"
 #include "text/timestamp_key.h"
+#include "text/working_text.h"
 #include "wswin/import_file.h"
 
 namespace tornquil {
 namespace {
+
+// "17 *" + the main first field + "* --> *" + the extra first field + "*".
+std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
+                         std::string_view extra_field) {
+  std::string number = std::to_string(line_number);
+  std::string line;
+  line.reserve(number.size() + main_field.size() + extra_field.size() + 10);
+  line += number;
+  line += " *";
+  line += main_field;
+  line += "* --> *";
+  line += extra_field;
+  line += '*';
+  return line;
+}
 
 std::string_view FirstField(std::string_view line, char separator) {
   std::size_t at = line.find(separator);
@@ -31,11 +49,11 @@ Failure ReadExtraRecord(const MergeInputs& inputs, ExtraRecord& record, bool* ex
   }
   std::size_t at = line.find(inputs.options.separator);
   if (at == std::string_view::npos) {
-    record.firstField.clear();
-    record.rest.assign(line);
+    record.firstField = std::string_view();
+    record.rest = line;
   } else {
-    record.firstField.assign(line.substr(0, at + 1));
-    record.rest.assign(line.substr(at));
+    record.firstField = line.substr(0, at + 1);
+    record.rest = line.substr(at);
   }
   record.key = KeyOf(inputs, record.firstField);
   return {};
@@ -61,20 +79,20 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   if (first_field != pending.firstField) {
     ++totals.mismatchCount;
     if (options.debug) {
-      TORNQUIL_RETURN_IF_FAILED(SayLine(inputs.console, std::to_string(totals.linesRead) + " *" +
-                                                            std::string(first_field) + "* --> *" +
-                                                            pending.firstField + "*"));
+      TORNQUIL_RETURN_IF_FAILED(
+          SayLine(inputs.console, MismatchLine(totals.linesRead, first_field, pending.firstField)));
     }
   } else {
     pass.hold = false;
   }
 
-  pass.combined.assign(line);
-  if (!pass.hold) pass.combined += pending.rest;
-  std::string_view record = pass.combined;
-  if (options.empty) {
-    StripEmptyMarkers(pass.combined, pass.stripped);
-    record = pass.stripped;
+  // A record written alone goes out as it was read, unless it loses markers.
+  const std::string_view rest = pass.hold ? std::string_view() : pending.rest;
+  std::string_view record = line;
+  if (!rest.empty() || options.empty) {
+    AssignWorkingText(pass.combined, line, rest);
+    if (options.empty) StripEmptyMarkersInPlace(pass.combined);
+    record = pass.combined;
   }
   if (options.wswin) {
     const std::int64_t without_date = pass.wswin.lines_without_date;
@@ -100,7 +118,7 @@ Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass, bool* has_hea
     std::string_view line = main_reader.ReadLine();
     // A read failure may have cut the line short: it is not merged.
     if (main_reader.error() == 0) {
-      pass.main_header.assign(line);
+      pass.main_header = line;
       *has_header = true;
     }
   }
@@ -120,26 +138,33 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string
   const RunOptions& options = inputs.options;
   if (tail.empty()) tail = BuiltinHeaderTail();
   // The built-in names carry the DOS degree sign; the station writes U+2103.
-  tail = ReplaceAll(tail,
-                    "\xF8"
-                    "C",
-                    "\xE2\x84\x83");
-  if (options.csv) tail = ReplaceAll(tail, ",", ";");
+  if (tail.find("\xF8"
+                "C") != std::string::npos) {
+    tail = ReplaceAll(tail,
+                      "\xF8"
+                      "C",
+                      "\xE2\x84\x83");
+  }
+  if (options.csv) std::replace(tail.begin(), tail.end(), ',', ';');
 
-  std::string header = pass.main_header;
-  header += tail;
+  // The header is built, recoded and written in one string, so that a long
+  // header line is held no more than once beside the reader's.
+  std::string header;
+  AssignWorkingText(header, pass.main_header, tail);
+  std::string().swap(tail);
+  const std::string_view main_header = std::string_view(header).substr(0, pass.main_header.size());
   pass.totals.headerFieldCount = SplitFields(header, options.separator, *pass.header);
   if (options.wswin) {
-    SetWswinHeader(pass.wswin, *pass.header, header, pass.main_header, options.separator);
+    SetWswinHeader(pass.wswin, *pass.header, header, main_header, options.separator);
   }
-  if (options.empty) header = StripEmptyMarkers(header);
+  if (options.empty) StripEmptyMarkersInPlace(header);
   if (options.wswin) {
     pass.wswin_file.path = inputs.wswin_path;
     TORNQUIL_RETURN_IF_FAILED(
         CreateWswinFile(inputs.platform, inputs.wswin_path, &pass.wswin_file.writer));
     pass.totals.wswinLinesWritten = 1;
   }
-  header = RecodeHeaderLine(header, options);
+  RecodeHeaderLineInPlace(header, options);
   if (int error = WriteTextLine(pass.output_csv, header)) {
     return Failure(Operation::kWrite, inputs.output_path, error);
   }

@@ -31,11 +31,13 @@ struct MergeTotals {
   std::int64_t firstLineWithoutDate = 0;   // the combined CSV's line of the first one's record
 };
 
-// The record of allsensors.csv waiting for its main record.
+// The record of allsensors.csv waiting for its main record: parts of the
+// extra reader's current line, which stays where it is until the next extra
+// line is read, so that the record is never copied.
 struct ExtraRecord {
-  std::string firstField;  // up to and including the first separator; empty without one
+  std::string_view firstField;  // up to and including the first separator; empty without one
   std::int64_t key = 0;
-  std::string rest;  // from the first separator on; the whole line without one
+  std::string_view rest;  // from the first separator on; the whole line without one
 };
 
 // The column names used when no all-sensors header is found: a leading ","
@@ -66,12 +68,14 @@ struct MergePass {
   WswinFile wswin_file;
   MergeTotals totals;
 
-  std::string main_header;
+  // The header line of default.csv where the main reader holds it: nothing
+  // reads that reader again before the combined header is written, and a long
+  // header is not copied for the time between.
+  std::string_view main_header;
   bool hold = false;
   ExtraRecord pending;
   std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
-  std::string combined;
-  std::string stripped;
+  std::string combined;  // a joined record, or one that loses its markers
   WswinRecordState wswin;
 };
 

@@ -60,6 +60,10 @@ class PosixFile : public File {
     return 0;
   }
 
+  // Files the run opened are written in blocks; the standard streams show
+  // each line the moment it is written.
+  std::size_t WriteBufferBytes() const override { return owned_ ? kFileWriteBufferBytes : 0; }
+
   int Close() override {
     if (fd_ < 0 || !owned_) return 0;
     int fd = fd_;

@@ -63,6 +63,10 @@ class Win32File : public File {
     return 0;
   }
 
+  // Files the run opened are written in blocks; the standard streams show
+  // each line the moment it is written.
+  std::size_t WriteBufferBytes() const override { return owned_ ? kFileWriteBufferBytes : 0; }
+
   int Close() override {
     if (handle_ == INVALID_HANDLE_VALUE || !owned_) return 0;
     HANDLE handle = handle_;

@@ -153,7 +153,7 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   } else {
     NoteIntermediateRead(context.notes, context.console, allsensors_csv);
     extra_reader = LineReader(std::move(file));
-    extra_reader.ReadLine();  // its header: the combined header comes from elsewhere
+    extra_reader.SkipLine();  // its header: the combined header comes from elsewhere
     if (int error = extra_reader.error()) return IoFailure(context, allsensors_csv, error);
   }
 

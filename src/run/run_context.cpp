@@ -8,7 +8,17 @@ namespace tornquil {
 
 int RunConsole::Say(std::string_view line) {
   progress_.Clear();
-  std::string text(line);
+  // A line goes out in one write, so that the lines of two programs on one
+  // console never mix; a very long one (a debug line quoting a damaged
+  // record) goes with its line end after it rather than be copied.
+  constexpr std::size_t kCopiedLineLength = 64 * 1024;
+  if (line.size() > kCopiedLineLength) {
+    if (int error = console_.Write(line)) return error;
+    return console_.Write("\r\n");
+  }
+  std::string text;
+  text.reserve(line.size() + 2);
+  text += line;
   text += "\r\n";
   return console_.Write(text);
 }

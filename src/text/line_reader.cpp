@@ -1,5 +1,6 @@
 #include "text/line_reader.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -21,8 +22,21 @@ const char* FindLineEnd(const char* begin, const char* end) {
 
 }  // namespace
 
-LineReader::LineReader(std::unique_ptr<File> file)
-    : file_(std::move(file)), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+void LineReader::Free::operator()(char* bytes) const {
+  std::free(bytes);
+}
+
+LineReader::LineReader(std::unique_ptr<File> file) : file_(std::move(file)) {
+  Resize(kBufferSize);
+}
+
+void LineReader::Resize(std::size_t capacity) {
+  void* bytes = std::realloc(buffer_.get(), capacity);
+  if (bytes == nullptr) throw std::bad_alloc();
+  (void)buffer_.release();
+  buffer_.reset(static_cast<char*>(bytes));
+  capacity_ = capacity;
+}
 
 bool LineReader::Fill() {
   if (at_file_end_ || file_ == nullptr) return false;
@@ -31,8 +45,24 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  if (end_ == capacity_) {
+    // One line fills the buffer: it doubles, so that a long line costs a few
+    // growths, not one per block read. A line longer than the memory left (a
+    // damaged card can hold a gigabyte without a line end) fails like a
+    // read: the caller names the file, and the line is never used cut short.
+    try {
+      Resize(capacity_ * 2);
+    } catch (const std::bad_alloc&) {
+      error_ = OutOfMemoryError();
+      at_file_end_ = true;
+      return false;
+    }
+  } else if (capacity_ > kBufferSize && end_ < kBufferSize) {
+    // The long line is read: its memory goes back.
+    Resize(kBufferSize);
+  }
   std::size_t got = 0;
-  int error = file_->Read(buffer_.get() + end_, kBufferSize - end_, &got);
+  int error = file_->Read(buffer_.get() + end_, capacity_ - end_, &got);
   if (error != 0) {
     error_ = error;
     at_file_end_ = true;
@@ -45,89 +75,76 @@ bool LineReader::Fill() {
   end_ += got;
   if (skip_lf_) {
     skip_lf_ = false;
-    if (buffer_[begin_] == '\n') ++begin_;
+    if (buffer_.get()[begin_] == '\n') ++begin_;
   }
   return true;
-}
-
-bool LineReader::AppendToLongLine(const char* data, std::size_t size) {
-  try {
-    long_line_.append(data, size);
-    return true;
-  } catch (const std::bad_alloc&) {
-    // A line longer than the memory left (a damaged card can hold a
-    // gigabyte without a line end) fails like a read: the caller names the
-    // file, and the line is never used cut short.
-    error_ = OutOfMemoryError();
-    at_file_end_ = true;
-    begin_ = end_ = 0;
-    return false;
-  }
 }
 
 bool LineReader::AtEnd() {
   while (begin_ == end_) {
     if (!Fill()) return true;
   }
-  if (buffer_[begin_] != kCtrlZ) return false;
+  if (buffer_.get()[begin_] != kCtrlZ) return false;
   met_end_mark_ = true;
   return true;
 }
 
 std::string_view LineReader::ReadLine() {
-  long_line_.clear();
-  bool long_line = false;
+  if (begin_ == end_ && !Fill()) return std::string_view();
+  // Bytes of the line already searched for its end: a long line is searched
+  // once, not again after every read.
+  std::size_t searched = 0;
   for (;;) {
-    if (begin_ == end_ && !Fill()) break;
     const char* data = buffer_.get();
-    const char* stop = FindLineEnd(data + begin_, data + end_);
+    const char* stop = FindLineEnd(data + begin_ + searched, data + end_);
     if (stop == data + end_) {
-      // No line end in the buffer: read more. When the buffer is full, the
-      // line is longer than the buffer and continues in long_line_.
-      if (begin_ == 0 && end_ == kBufferSize) {
-        if (!AppendToLongLine(data, end_)) return long_line_;
-        long_line = true;
-        begin_ = end_ = 0;
-      }
+      searched = end_ - begin_;
       if (!Fill()) {
         // End of file (or failure) without a line end: what is left is the last line.
-        if (long_line) {
-          (void)AppendToLongLine(buffer_.get() + begin_, end_ - begin_);
-          begin_ = end_;
-          return long_line_;
-        }
         std::string_view line(buffer_.get() + begin_, end_ - begin_);
         begin_ = end_;
         return line;
       }
       continue;
     }
-    std::size_t line_begin = begin_;
-    std::size_t line_end = static_cast<std::size_t>(stop - data);
-    begin_ = line_end;
-    if (*stop == '\n') {
-      ++begin_;
-      ++line_ends_;
-    } else if (*stop == '\r') {
-      ++begin_;
-      ++line_ends_;
-      if (begin_ < end_) {
-        if (data[begin_] == '\n') ++begin_;
-      } else {
-        skip_lf_ = true;
-      }
-    } else {
-      // A Ctrl-Z is not consumed: from there on the file reads as ended.
-      met_end_mark_ = true;
-    }
-    if (long_line) {
-      (void)AppendToLongLine(data + line_begin, line_end - line_begin);
-      return long_line_;
-    }
+    const std::size_t line_begin = begin_;
+    const std::size_t line_end = static_cast<std::size_t>(stop - data);
+    ConsumeLineEnd(line_end);
     return std::string_view(data + line_begin, line_end - line_begin);
   }
-  if (long_line) return long_line_;
-  return std::string_view();
+}
+
+void LineReader::SkipLine() {
+  for (;;) {
+    if (begin_ == end_ && !Fill()) return;
+    const char* data = buffer_.get();
+    const char* stop = FindLineEnd(data + begin_, data + end_);
+    if (stop != data + end_) {
+      ConsumeLineEnd(static_cast<std::size_t>(stop - data));
+      return;
+    }
+    begin_ = end_;  // the whole block belongs to the line
+  }
+}
+
+void LineReader::ConsumeLineEnd(std::size_t stop) {
+  const char* data = buffer_.get();
+  begin_ = stop;
+  if (data[stop] == '\n') {
+    ++begin_;
+    ++line_ends_;
+  } else if (data[stop] == '\r') {
+    ++begin_;
+    ++line_ends_;
+    if (begin_ < end_) {
+      if (data[begin_] == '\n') ++begin_;
+    } else {
+      skip_lf_ = true;
+    }
+  } else {
+    // A Ctrl-Z is not consumed: from there on the file reads as ended.
+    met_end_mark_ = true;
+  }
 }
 
 int LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
@@ -138,7 +155,7 @@ int LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
   begin_ = end_ = 0;
   while (!at_file_end_ && file_ != nullptr) {
     std::size_t got = 0;
-    if (int error = file_->Read(buffer_.get(), kBufferSize, &got)) {
+    if (int error = file_->Read(buffer_.get(), capacity_, &got)) {
       error_ = error;
       break;
     }
@@ -147,7 +164,7 @@ int LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
   }
   at_file_end_ = true;
   // The reader stays at its mark, so that it goes on reading as ended.
-  buffer_[0] = kCtrlZ;
+  buffer_.get()[0] = kCtrlZ;
   end_ = 1;
   return error_;
 }

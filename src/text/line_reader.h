@@ -1,11 +1,12 @@
-// Reads a text file one line at a time through a fixed buffer. LF, CR and
-// CR LF all end a line; a Ctrl-Z (0x1A) ends the file for reading.
+// Reads a text file one line at a time through a buffer. LF, CR and CR LF
+// all end a line; a Ctrl-Z (0x1A) ends the file for reading. A line is never
+// cut: the buffer grows to hold a line longer than itself, and the line is
+// handed out from there, held once; it shrinks back once that line is read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "base/file.h"
@@ -29,6 +30,10 @@ class LineReader {
   // The view stays valid until the next call on this reader.
   std::string_view ReadLine();
 
+  // Passes over the next line without holding it: a line longer than the
+  // buffer is let go block by block instead of growing the buffer.
+  void SkipLine();
+
   // The first read failure (the platform's error number), 0 when none.
   int error() const { return error_; }
 
@@ -47,14 +52,23 @@ class LineReader {
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  // Reads more bytes after those not yet consumed; false at end or on failure.
+  struct Free {
+    void operator()(char* bytes) const;
+  };
+
+  // Reads more bytes after those not yet consumed, which move to the front;
+  // a buffer they fill grows first. False at end or on failure.
   bool Fill();
-  // Adds to a line longer than the buffer; false, with the error of an
-  // allocation that failed, when memory runs out.
-  bool AppendToLongLine(const char* data, std::size_t size);
+  // Consumes the line end at `stop` (LF, CR or CR LF; a Ctrl-Z stays).
+  void ConsumeLineEnd(std::size_t stop);
+  // Sets the buffer's size; throws std::bad_alloc when memory runs out.
+  void Resize(std::size_t capacity);
 
   std::unique_ptr<File> file_;
-  std::unique_ptr<char[]> buffer_;
+  // Allocated with malloc, so that growing a large buffer can remap its pages
+  // instead of copying them into a second one.
+  std::unique_ptr<char, Free> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // end of the bytes read
   bool at_file_end_ = false;
@@ -62,7 +76,6 @@ class LineReader {
   bool met_end_mark_ = false;
   std::int64_t line_ends_ = 0;  // line ends consumed so far
   int error_ = 0;
-  std::string long_line_;  // a line longer than what the buffer holds
 };
 
 }  // namespace tornquil

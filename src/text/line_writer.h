@@ -1,8 +1,12 @@
-// Writes text files one line at a time. Every line ends in CR LF and goes to
-// the file in a single write, so a file is complete up to its last line
-// whenever a run stops.
+// Writes text files one line at a time. Every line ends in CR LF. Lines are
+// gathered in a buffer and handed to the file in large blocks, so that a run
+// makes a few hundred system calls per file instead of one per line; the
+// buffer goes to the file when it is full and at Close. A file is written
+// under a name of its own until it is complete, so nothing depends on a line
+// reaching the file the moment it is written.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,23 +18,45 @@ namespace tornquil {
 class LineWriter {
  public:
   LineWriter() = default;
-  explicit LineWriter(std::unique_ptr<File> file) : file_(std::move(file)) {}
+  // Gathers up to file->WriteBufferBytes() bytes; a file that asks for 0 gets
+  // each line in one Write of its own, as it is written.
+  explicit LineWriter(std::unique_ptr<File> file);
   LineWriter(LineWriter&&) = default;
   LineWriter& operator=(LineWriter&&) = default;
+  // A writer dropped on a failure path hands the file what it holds, so that
+  // the file has every line written before the failure; errors then go unsaid,
+  // as the run already ends with another.
+  ~LineWriter();
 
   bool is_open() const { return file_ != nullptr; }
 
-  // Closes the file; returns the close failure, if any. Safe when not open.
+  // Writes what the buffer holds and closes the file; returns the first
+  // failure of either, if any. Safe when not open.
   int Close();
 
  private:
+  friend int WriteText(LineWriter& writer, std::string_view text);
   friend int WriteTextLine(LineWriter& writer, std::string_view text);
 
+  // Hands the buffer to the file; returns the platform's error number.
+  int Flush();
+
   std::unique_ptr<File> file_;
-  std::string line_;  // the text and its CR LF, reused from line to line
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::string line_;  // without a buffer: the line so far and its CR LF, reused
 };
 
+// Writes `text` as the start, or the next part, of a line that a later
+// WriteTextLine ends; for a line made up piece by piece. Returns as
+// WriteTextLine does. Without a buffer the pieces wait for the line's end,
+// so that the whole line still goes in one Write.
+int WriteText(LineWriter& writer, std::string_view text);
+
 // Writes `text` and CR LF; returns the platform's error number, 0 on success.
+// A failure may belong to lines written earlier, whose bytes were still in the
+// buffer: either way the file no longer holds what was written.
 int WriteTextLine(LineWriter& writer, std::string_view text);
 
 }  // namespace tornquil

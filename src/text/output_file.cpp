@@ -63,6 +63,10 @@ void OutputFile::Discard() {
   temporary_path_.clear();
 }
 
+int WriteText(OutputFile& file, std::string_view text) {
+  return WriteText(file.writer_, text);
+}
+
 int WriteTextLine(OutputFile& file, std::string_view text) {
   return WriteTextLine(file.writer_, text);
 }

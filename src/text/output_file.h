@@ -38,6 +38,7 @@ class OutputFile {
   void Discard();
 
  private:
+  friend int WriteText(OutputFile& file, std::string_view text);
   friend int WriteTextLine(OutputFile& file, std::string_view text);
 
   Platform* platform_ = nullptr;
@@ -46,7 +47,9 @@ class OutputFile {
   LineWriter writer_;
 };
 
-// Writes `text` and CR LF; returns the platform's error number, 0 on success.
+// As for a LineWriter: `text` alone (part of a line), or `text` and CR LF.
+// Each returns the platform's error number, 0 on success.
+int WriteText(OutputFile& file, std::string_view text);
 int WriteTextLine(OutputFile& file, std::string_view text);
 
 }  // namespace tornquil

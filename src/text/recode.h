@@ -12,14 +12,20 @@ namespace tornquil {
 // With csv: every "," becomes ";"; with ansi or ascii: the UTF-8 unit signs and
 // umlauts become code page 1252 or 437/850 bytes.
 std::string RecodeHeaderLine(std::string_view line, const RunOptions& options);
+void RecodeHeaderLineInPlace(std::string& text, const RunOptions& options);
 
 // Every "," becomes ";", then every "." becomes ",". `out` is replaced.
 void RecodeDataLine(std::string_view line, std::string& out);
 std::string RecodeDataLine(std::string_view line);
+void RecodeDataLineInPlace(std::string& text);
 
 // Removes "----.-", "---.--", "---.-", "--.-", "---" and "--", in this order.
 // `out` is replaced.
 void StripEmptyMarkers(std::string_view line, std::string& out);
 std::string StripEmptyMarkers(std::string_view line);
+void StripEmptyMarkersInPlace(std::string& text);
+
+// The recodings work where the text lies: each replacement is no longer than
+// what it replaces, so a line is never held twice while it is recoded.
 
 }  // namespace tornquil

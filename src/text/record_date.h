@@ -21,4 +21,13 @@ std::string_view YearFirstPattern(char separator);
 // separator the text itself uses; none when it does not read as a date.
 std::optional<DateTime> ReadRecordDate(std::string_view text, const TextSettings& settings);
 
+// The time field as the station writes it, "yyyy/m/d h:mm" or "yyyy-mm-dd
+// hh:mm" (month, day, hour and minute of one or two digits, nothing after), read
+// straight: the merge reads one per record, and for such a text the lenient
+// readers of dates and times give this same date and time under settings
+// whose decimal and time separators are no digits. None for any other text,
+// and for a date that does not exist or a time past 23:59: those are left to
+// the lenient readers.
+std::optional<DateTime> ReadStationTimeField(std::string_view text, const TextSettings& settings);
+
 }  // namespace tornquil

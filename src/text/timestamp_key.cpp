@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "text/dates.h"
+#include "text/record_date.h"
 
 namespace tornquil {
 namespace {
@@ -51,6 +52,15 @@ std::int64_t TimestampKey(std::string_view text, char field_separator, const Tex
   if (text.back() == field_separator) {
     text.remove_suffix(1);
     if (text.size() < 5) return 0;
+  }
+
+  // The station's own form, as nearly every record has it, needs no lenient
+  // reading: its numbers are those of the key.
+  if (std::optional<DateTime> value = ReadStationTimeField(text, settings)) {
+    const std::int64_t local_seconds =
+        DaysFromCivil(value->year, value->month, value->day) * kSecondsPerDay + value->hour * 3600 +
+        value->minute * 60;
+    return local_seconds + 60 * static_cast<std::int64_t>(bias_minutes);
   }
 
   // The export writes its date separator right after the four-digit year.

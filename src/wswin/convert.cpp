@@ -125,26 +125,36 @@ UnitConversion UnitConversionOf(int m, std::string_view heading) {
   return conversion;
 }
 
+char* PutPassedValue(std::string_view value, bool empty, char* out) {
+  // With `empty` every "--" goes (left to right, never overlapping), then
+  // every point becomes a comma.
+  const char* read = value.data();
+  const char* const end = read + value.size();
+  while (read != end) {
+    const char c = *read++;
+    if (empty && c == '-' && read != end && *read == '-') {
+      ++read;
+      continue;
+    }
+    *out++ = c == '.' ? ',' : c;
+  }
+  return out;
+}
+
 void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out) {
   const std::size_t start = out.size();
   if (conversion == UnitConversion::kNone) {
-    out += value;
-  } else {
-    AppendConverted(conversion, value, out);
+    out.resize(start + value.size());
+    char* const begin = out.data();
+    out.resize(static_cast<std::size_t>(PutPassedValue(value, empty, begin + start) - begin));
+    return;
   }
-
-  // The value's own text is rewritten in place: with `empty` every "--" goes
-  // (left to right, never overlapping), then every point becomes a comma.
-  std::size_t write = start;
-  for (std::size_t read = start; read < out.size();) {
-    if (empty && out[read] == '-' && read + 1 < out.size() && out[read + 1] == '-') {
-      read += 2;
-      continue;
-    }
-    char c = out[read++];
-    out[write++] = c == '.' ? ',' : c;
-  }
-  out.resize(write);
+  // A converted value is rewritten where it was written, by the same rules:
+  // writing never overtakes reading.
+  AppendConverted(conversion, value, out);
+  std::string_view converted = std::string_view(out).substr(start);
+  char* const begin = out.data();
+  out.resize(static_cast<std::size_t>(PutPassedValue(converted, empty, begin + start) - begin));
 }
 
 void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,

@@ -43,6 +43,10 @@ UnitConversion UnitConversionOf(int m, std::string_view heading);
 // is removed from the value.
 void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out);
 
+// The same for a value that passes through unconverted, put at `out`, which
+// has room for value.size() bytes; returns the end of what was put.
+char* PutPassedValue(std::string_view value, bool empty, char* out);
+
 // Appends the WSWin value text of field `m` (1-based) of `record`, converted
 // by the unit found in field `m` of `header`, with a decimal comma. With
 // `empty`, every "--" is removed from the value.

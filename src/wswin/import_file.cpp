@@ -12,6 +12,12 @@ namespace {
 // Length of "dd.mm.yyyy", which every readable date fills exactly.
 constexpr std::size_t kWswinDateLength = 10;
 
+// Puts `value` as two digits at `at`.
+void PutTwoDigits(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
@@ -25,6 +31,19 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
 }
 
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out) {
+  // The station's own form, as nearly every record has it, is written
+  // straight: "dd.mm.yyyy;hh:mm", as the patterns below write it.
+  if (std::optional<DateTime> value = ReadStationTimeField(field, settings)) {
+    char text[] = "dd.mm.yyyy;hh:mm";
+    PutTwoDigits(text, value->day);
+    PutTwoDigits(text + 3, value->month);
+    PutTwoDigits(text + 6, value->year / 100);
+    PutTwoDigits(text + 8, value->year % 100);
+    PutTwoDigits(text + 11, value->hour);
+    PutTwoDigits(text + 14, value->minute);
+    out.append(text, sizeof text - 1);
+    return;
+  }
   const char separator = RecordDateSeparator(field);
   DateFormat reading;
   reading.date_separator = separator;

@@ -96,10 +96,23 @@ void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
                     std::string& out) {
   out.clear();
   WswinDateTime(record[1], settings, out);
+  // Values that pass through are put into a buffer on the stack, which goes
+  // to `out` in one piece; a converted value is appended to `out` itself.
+  char values[kWswinValueColumns * (kMaxFieldLength + 1)];
+  char* put = values;
   for (int column = 0; column < kWswinValueColumns; ++column) {
+    const std::string_view value = record[fields[column]];
+    if (units[column] == UnitConversion::kNone) {
+      *put++ = ';';
+      put = PutPassedValue(value, empty, put);
+      continue;
+    }
+    out.append(values, static_cast<std::size_t>(put - values));
+    put = values;
     out += ';';
-    ConvertValue(units[column], record[fields[column]], empty, out);
+    ConvertValue(units[column], value, empty, out);
   }
+  out.append(values, static_cast<std::size_t>(put - values));
 }
 
 }  // namespace tornquil

@@ -36,7 +36,7 @@ Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
                          const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
                          WswinFile& file) {
   const char separator = options.separator;
-  state.field_count = SplitFields(record, separator, *state.fields);
+  state.field_count = SplitFieldViews(record, separator, *state.fields);
   CountColumns& chosen = (*state.by_count)[state.field_count];
   if (!chosen.chosen) {
     chosen.columns = ChooseWswinColumns(state.field_count, *state.header, state.named_positions);

@@ -115,6 +115,35 @@ TEST(LineReader, LinesLongerThanTheBufferAndCrLfAcrossBuffers) {
   }
 }
 
+TEST(LineReader, SkipLinePassesOverALineOfAnyLength) {
+  const std::string megabyte(1 << 20, 'x');
+  const std::string edge(64 * 1024 - 1, 'y');  // its CR is the buffer's last byte
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> after;  // the lines read after the skipped one
+  };
+  const Case cases[] = {
+      {"head\r\na\nb", {"a", "b"}},
+      {megabyte + "\r\na", {"a"}},
+      {edge + "\r\na", {"a"}},
+      {megabyte, {}},
+      {"head\x1A"
+       "a",
+       {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {7000, 1 << 16, 1 << 22}) {
+      LineReader reader(std::make_unique<MemoryFile>(c.bytes, chunk));
+      reader.SkipLine();
+      std::vector<std::string> lines;
+      while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+      EXPECT_EQ(lines, c.after) << c.bytes.size() << " bytes, chunk " << chunk;
+      EXPECT_EQ(reader.error(), 0);
+    }
+  }
+}
+
 TEST(LineReader, ReadFailureEndsTheFileAndIsReported) {
   auto file = std::make_unique<MemoryFile>("a\nb\nc\n", 2);
   file->FailRead(2, 5);

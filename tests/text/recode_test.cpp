@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "text/numbers.h"
+
 namespace tornquil {
 namespace {
 
@@ -104,6 +106,27 @@ TEST(StripEmptyMarkers, RemovesMarkersLongestFirst) {
     EXPECT_EQ(out, c.expected) << c.line;
     EXPECT_EQ(StripEmptyMarkers(c.line), c.expected) << c.line;
   }
+}
+
+TEST(StripEmptyMarkers, GivesWhatTheRowsGiveOneAfterTheOther) {
+  // Every line of up to eight bytes of "-", ".", "5" and ",", against the six
+  // rows applied to the whole line one after the other, as they are defined.
+  const std::string_view rows[] = {"----.-", "---.--", "---.-", "--.-", "---", "--"};
+  const char alphabet[] = {'-', '.', '5', ','};
+  int compared = 0;
+  for (int length = 0; length <= 8; ++length) {
+    int combinations = 1;
+    for (int i = 0; i < length; ++i) combinations *= 4;
+    for (int n = 0; n < combinations; ++n) {
+      std::string line;
+      for (int i = 0, rest = n; i < length; ++i, rest /= 4) line += alphabet[rest % 4];
+      std::string expected = line;
+      for (std::string_view row : rows) expected = ReplaceAll(expected, row, "");
+      ASSERT_EQ(StripEmptyMarkers(line), expected) << line;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 87381);
 }
 
 }  // namespace
