@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tornquil {
@@ -37,25 +37,50 @@ struct SampleRun {
   std::string output;   // the lines printed, each ending in "\n"
 };
 
+// The folders of a line "<!-- sample run: in=IN out=OUT -->"; false for any
+// other line.
+bool ReadMarker(const std::string& line, std::string* in, std::string* out) {
+  const std::string_view head = "<!-- sample run: in=", middle = " out=", tail = " -->";
+  if (!line.starts_with(head) || !line.ends_with(tail)) return false;
+  const std::string folders = line.substr(head.size(), line.size() - head.size() - tail.size());
+  const std::size_t at = folders.find(middle);
+  if (at == std::string::npos) return false;
+  *in = folders.substr(0, at);
+  *out = folders.substr(at + middle.size());
+  return !in->empty() && !out->empty() && in->find(' ') == std::string::npos &&
+         out->find(' ') == std::string::npos;
+}
+
+// `line` with every start-time name (twelve digits, "-Tornquil.csv") written
+// as the golden run's.
+std::string WithGoldenStartTime(std::string line) {
+  const std::string_view name = "-Tornquil.csv";
+  for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+    if (at < 12) continue;
+    const std::size_t start = at - 12;
+    bool digits = true;
+    for (std::size_t i = start; i < at; ++i) digits = digits && line[i] >= '0' && line[i] <= '9';
+    if (digits) line.replace(start, 12, "240615175003");
+  }
+  return line;
+}
+
 // Every block marked "<!-- sample run: in=IN out=OUT -->" in `document`, its
 // folders and start-time name written as the golden run's.
 std::vector<SampleRun> SampleRuns(const std::string& document) {
-  static const std::regex marker(R"(^<!-- sample run: in=(\S+) out=(\S+) -->$)");
-  static const std::regex start_time_name(R"(\d{12}-Tornquil\.csv)");
   std::vector<SampleRun> runs;
   std::istringstream lines(document);
   std::string line;
-  std::smatch match;
+  std::string in, out;
   while (std::getline(lines, line)) {
-    if (!std::regex_match(line, match, marker)) continue;
-    const std::string in = match[1], out = match[2];
+    if (!ReadMarker(line, &in, &out)) continue;
     SampleRun run;
     std::getline(lines, line);
     EXPECT_EQ(line, "```") << "a sample run's marker stands right above its block";
     std::getline(lines, run.command);
     while (std::getline(lines, line) && line != "```") {
       line = ReplaceAll(ReplaceAll(line, out, "out/"), in, "examples/export/");
-      run.output += std::regex_replace(line, start_time_name, "240615175003-Tornquil.csv") + "\n";
+      run.output += WithGoldenStartTime(line) + "\n";
     }
     runs.push_back(run);
   }
