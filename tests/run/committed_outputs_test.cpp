@@ -36,26 +36,6 @@ void WriteExport(const TempDir& dir) {
             "Time,CH1 Temp\r\n2024/5/1 0:00,5.1\r\n2024/5/1 0:05,5.2\r\n");
 }
 
-// Every file, link and directory below the test directory with what it
-// holds: a link by where it leads, a file by its bytes.
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-  std::map<std::string, std::string> entries;
-  for (auto it = fs::recursive_directory_iterator(dir.path()); it != fs::end(it); ++it) {
-    const fs::directory_entry& entry = *it;
-    std::string name = entry.path().lexically_relative(dir.path()).generic_string();
-    if (entry.is_symlink()) {
-      entries[name] = "-> " + fs::read_symlink(entry.path()).generic_string();
-    } else if (entry.is_directory()) {
-      entries[name] = "<directory>";
-    } else if (!entry.is_regular_file()) {
-      entries[name] = "<no file>";  // a FIFO is never opened: that would wait
-    } else {
-      entries[name] = dir.Read(name);
-    }
-  }
-  return entries;
-}
-
 // The files of a run of the same export into a fresh directory: what every
 // committed file must hold.
 std::map<std::string, std::string> GoodRun(const std::vector<std::string>& switches) {
@@ -78,13 +58,13 @@ std::map<std::string, std::string> GoodRun(const std::vector<std::string>& switc
 TEST(CommittedOutputs, AnExportReachedThroughANewDirectoryIsRefused) {
   TempDir dir;
   WriteExport(dir);
-  const auto before = Snapshot(dir);
+  const auto before = dir.Snapshot();
   const std::string output = dir.path() + Native("out/../in/202405A.CSV");
   testing::TestPlatform platform;
   testing::RunResult result = testing::RunInProcess({dir.Subdirectory("in"), output}, platform);
   EXPECT_EQ(result.exit_code, 5);
   EXPECT_EQ(result.console, kBanner + CrLf({"Cannot write file " + output + "!\a"}));
-  auto after = Snapshot(dir);
+  auto after = dir.Snapshot();
   EXPECT_EQ(after.erase("out"), 1u);
   EXPECT_EQ(after, before);
 }
@@ -207,7 +187,7 @@ TEST(CommittedOutputs, AFailedRunKeepsTheEarlierResult) {
         0);
     // The next month arrives; the disk is full this time.
     dir.Write("in/202406A.CSV", "Time,Temp\r\n2024/6/1 0:00,21.1\r\n");
-    const auto before = Snapshot(dir);
+    const auto before = dir.Snapshot();
     FullDiskPlatform platform;
     platform.full_at = full_at;
     platform.full_after = full_after;
@@ -220,7 +200,7 @@ TEST(CommittedOutputs, AFailedRunKeepsTheEarlierResult) {
         << result.console;
     // Files committed before the failure hold this run's whole content;
     // the rest are as they were. No temporary file is left.
-    auto after = Snapshot(dir);
+    auto after = dir.Snapshot();
     for (const auto& [name, bytes] : after) {
       if (before.at(name) == bytes) continue;
       EXPECT_TRUE(name == "out/default.csv" || name == "out/allsensors.csv") << name;
@@ -263,12 +243,12 @@ TEST(CommittedOutputs, LinksAtFinalNamesAreReplacedOrRefusedButNeverWrittenThrou
     dir.Write("keep.csv", "the user's own file\r\n");
     fs::create_directory(dir.path() + "out");
     fs::create_symlink(c.target, dir.path() + "out/" + c.link);
-    auto before = Snapshot(dir);
+    auto before = dir.Snapshot();
     testing::TestPlatform platform;
     testing::RunResult result =
         testing::RunInProcess({dir.path() + "in/", dir.path() + "out/res.csv", "-wswin"}, platform);
     EXPECT_EQ(result.exit_code, c.exit_code) << result.console;
-    auto after = Snapshot(dir);
+    auto after = dir.Snapshot();
     // Nothing outside out/ changed, and nothing appeared there.
     for (const auto& [name, bytes] : before) {
       if (name.starts_with("out")) continue;
@@ -310,7 +290,7 @@ TEST(CommittedOutputs, ALockFileThatIsNoRegularFileIsRefused) {
     } else {
       fs::create_symlink("../elsewhere.lock", lock);
     }
-    const auto before = Snapshot(dir);
+    const auto before = dir.Snapshot();
     testing::TestPlatform platform;
     testing::RunResult result =
         testing::RunInProcess({dir.path() + "in/", dir.path() + "out/"}, platform);
@@ -320,7 +300,7 @@ TEST(CommittedOutputs, ALockFileThatIsNoRegularFileIsRefused) {
               CrLf({"warning: " + lock +
                     " is a link or no regular file; Tornquil keeps its lock file under that "
                     "name: remove it and run again"}));
-    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(dir.Snapshot(), before);
   }
 }
 
@@ -346,13 +326,13 @@ TEST_F(AsOrdinaryUser, AnInputDirectoryThatCannotBeSearchedEndsTheRun) {
   fs::permissions(dir.path() + "out", fs::perms::all);
   fs::permissions(dir.path() + "in", fs::perms::owner_read | fs::perms::owner_write |
                                          fs::perms::group_read | fs::perms::others_read);
-  const auto before = Snapshot(dir);
+  const auto before = dir.Snapshot();
   testing::RunResult result = testing::RunExecutableAfter(
       testing::AsOrdinaryUser(), {dir.path() + "in/", dir.path() + "out/"});
   fs::permissions(dir.path() + "in", fs::perms::all);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.console, kBanner + CrLf({"Cannot open directory " + dir.path() + "in/!\a"}));
-  EXPECT_EQ(Snapshot(dir), before);
+  EXPECT_EQ(dir.Snapshot(), before);
 }
 
 // A folder the user may not write into: the run ends at the lock file, with
@@ -363,7 +343,7 @@ TEST_F(AsOrdinaryUser, AnOutputDirectoryThatCannotBeWrittenEndsTheRunAtTheLockFi
   fs::permissions(dir.path() + "ro", fs::perms::owner_read | fs::perms::owner_exec |
                                          fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec);
-  const auto before = Snapshot(dir);
+  const auto before = dir.Snapshot();
   testing::RunResult result = testing::RunExecutableAfter(testing::AsOrdinaryUser(),
                                                           {dir.path() + "in/", dir.path() + "ro/"});
   EXPECT_EQ(result.exit_code, 5);
@@ -373,7 +353,7 @@ TEST_F(AsOrdinaryUser, AnOutputDirectoryThatCannotBeWrittenEndsTheRunAtTheLockFi
   EXPECT_EQ(result.notices,
             CrLf({"warning: cannot write " + lock + ": " + platform.DescribeError(EACCES) +
                   " (error " + std::to_string(EACCES) + ")"}));
-  EXPECT_EQ(Snapshot(dir), before);
+  EXPECT_EQ(dir.Snapshot(), before);
   // A final name the user may not write is refused the same way, up front.
   fs::permissions(dir.path() + "ro", fs::perms::all);
   dir.Write("ro/default.csv", "read-only\r\n");

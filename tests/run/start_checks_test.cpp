@@ -31,17 +31,6 @@ void WriteExport(const TempDir& dir) {
             "Time,CH1 Temp\r\n2024/6/1 0:00,5.1\r\n2024/6/1 0:05,5.2\r\n");
 }
 
-// Every file and directory below the test directory, with the bytes of the
-// files: a run that was refused must leave it exactly as it was.
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    std::string name = entry.path().lexically_relative(dir.path()).generic_string();
-    entries[name] = entry.is_directory() ? "<directory>" : dir.Read(name);
-  }
-  return entries;
-}
-
 std::string Refused(const std::string& line) {
   return kBanner + CrLf({line});
 }
@@ -52,7 +41,7 @@ TEST(StartChecks, InputDirectoryThatCannotBeSearchedEndsTheRunBeforeAnyFileIsCre
   const char delimiter = MakeNativePlatform()->Paths().appended_delimiter;
   for (const char* input : {"missing", "a-file"}) {
     SCOPED_TRACE(input);
-    const auto before = Snapshot(dir);
+    const auto before = dir.Snapshot();
     testing::TestPlatform platform;
     testing::RunResult result =
         testing::RunInProcess({dir.path() + input, dir.Subdirectory("out"), "-wswin"}, platform);
@@ -60,7 +49,7 @@ TEST(StartChecks, InputDirectoryThatCannotBeSearchedEndsTheRunBeforeAnyFileIsCre
     EXPECT_EQ(result.console,
               Refused("Cannot open directory " + dir.path() + input + delimiter + "!\a"));
     EXPECT_EQ(result.notices, "");
-    EXPECT_EQ(Snapshot(dir), before);  // no output directory, no lock file
+    EXPECT_EQ(dir.Snapshot(), before);  // no output directory, no lock file
   }
 }
 
@@ -109,7 +98,7 @@ struct OutputCase {
 void ExpectOutputCase(const TempDir& dir, const OutputCase& c) {
   SCOPED_TRACE(c.output);
   const std::string output = dir.path() + Native(c.output);
-  const auto before = Snapshot(dir);
+  const auto before = dir.Snapshot();
   testing::TestPlatform platform;
   testing::RunResult result =
       testing::RunInProcess({dir.Subdirectory("in"), output, "-wswin"}, platform);
@@ -123,7 +112,7 @@ void ExpectOutputCase(const TempDir& dir, const OutputCase& c) {
   EXPECT_EQ(result.exit_code, 5);
   EXPECT_EQ(result.console, Refused("Cannot write file " + output + "!\a"));
   EXPECT_EQ(result.notices, "");
-  EXPECT_EQ(Snapshot(dir), before);
+  EXPECT_EQ(dir.Snapshot(), before);
 }
 
 TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
@@ -266,12 +255,12 @@ TEST(StartChecks, ArgumentsTheCodePageCouldNotHoldAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const auto before = Snapshot(dir);
+    const auto before = dir.Snapshot();
     testing::TestPlatform platform;
     testing::RunResult result = testing::RunArgumentsInProcess(c.args, platform);
     EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(result.console, Refused(c.line));
-    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(dir.Snapshot(), before);
   }
   // A switch-like argument or a third one is no path: unknown, it is ignored.
   testing::TestPlatform platform;
@@ -329,7 +318,7 @@ TEST(StartChecks, RunIntoADirectoryThatAnotherRunHoldsEndsBeforeWritingAnything)
   fs::create_directories(dir.path() + "out");
   {
     OtherRun other(out + "tornquil.lock");
-    const auto before = Snapshot(dir);
+    const auto before = dir.Snapshot();
     testing::TestPlatform platform;
     testing::RunResult result = testing::RunInProcess({in, out, "-wswin"}, platform);
     EXPECT_EQ(result.exit_code, 5);
@@ -338,7 +327,7 @@ TEST(StartChecks, RunIntoADirectoryThatAnotherRunHoldsEndsBeforeWritingAnything)
     testing::RunResult executable = testing::RunExecutable({in, out, "-wswin"});
     EXPECT_EQ(executable.exit_code, 5);
     EXPECT_EQ(executable.console, result.console);
-    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(dir.Snapshot(), before);
     // The output checks come before the lock.
     result = testing::RunInProcess({in, out + "default.csv"}, platform);
     EXPECT_EQ(result.console, Refused("Cannot write file " + out + "default.csv!\a"));

@@ -47,6 +47,23 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(root_ / name);
 }
 
+std::map<std::string, std::string> TempDir::Snapshot() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+    std::string name = entry.path().lexically_relative(root_).generic_string();
+    if (entry.is_symlink()) {
+      entries[name] = "-> " + std::filesystem::read_symlink(entry.path()).generic_string();
+    } else if (entry.is_directory()) {
+      entries[name] = "<directory>";
+    } else if (!entry.is_regular_file()) {
+      entries[name] = "<no file>";
+    } else {
+      entries[name] = Read(name);
+    }
+  }
+  return entries;
+}
+
 std::vector<std::string> TempDir::Names(const std::string& subdirectory) const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(root_ / subdirectory)) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,6 +130,11 @@ class TempDir {
   // The names in the directory (or in `subdirectory` of it), sorted: what a
   // run left there, temporary files included.
   std::vector<std::string> Names(const std::string& subdirectory = "") const;
+  // Every entry below the directory, by its path relative to it, with what
+  // it holds: a file its bytes, a link where it leads, a directory
+  // "<directory>", anything else (a FIFO, never opened) "<no file>". A run
+  // that must leave the directory as it was leaves this as it was.
+  std::map<std::string, std::string> Snapshot() const;
 
  private:
   std::filesystem::path root_;
