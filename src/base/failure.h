@@ -18,6 +18,7 @@ enum class Operation {
   kWrite,
   kClose,
   kCommit,   // a complete file that cannot be renamed over its final name
+  kNoLine,   // a file that must hold at least one line holds none
   kConsole,  // the console itself cannot be written to (`path` is empty)
 };
 

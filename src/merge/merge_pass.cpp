@@ -1,15 +1,58 @@
 #include "merge/merge_pass.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "collect/file_list.h"
+#include "collect/file_notes.h"
+#include "text/field_split.h"
+#include "text/line_reader.h"
 #include "text/numbers.h"
+#include "text/output_file.h"
 #include "text/recode.h"
 #include "text/timestamp_key.h"
 #include "text/working_text.h"
 #include "wswin/import_file.h"
+#include "wswin/wswin_record.h"
 
 namespace tornquil {
 namespace {
+
+// The record of allsensors.csv waiting for its main record: parts of the
+// extra reader's current line, which stays where it is until the next extra
+// line is read, so that the record is never copied.
+struct ExtraRecord {
+  std::string_view firstField;  // up to and including the first separator; empty without one
+  std::int64_t key = 0;
+  std::string_view rest;  // from the first separator on; the whole line without one
+};
+
+// The pass from its first line to its last: the files it reads and writes,
+// and everything it keeps from record to record, reused so that memory stays
+// the same whatever the number of records.
+struct MergePass {
+  LineReader main_reader;   // default.csv
+  LineReader extra_reader;  // allsensors.csv, past its header; not open without one
+  OutputFile output_csv;
+  WswinFile wswin_file;
+
+  // The header line of default.csv where the main reader holds it: nothing
+  // reads that reader again before the combined header is written, and a long
+  // header is not copied for the time between.
+  std::string_view main_header;
+  bool hold = false;
+  ExtraRecord pending;
+  std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
+  std::string combined;  // a joined record, or one that loses its markers
+  WswinRecordState wswin;
+
+  // The counts the pass itself needs as it goes; the totals are made of them
+  // at its end.
+  std::int64_t lines_read = 0;
+  std::int32_t header_field_count = 0;
+  std::int64_t mismatch_count = 0;
+  std::int64_t first_line_without_date = 0;
+};
 
 // "17 *" + the main first field + "* --> *" + the extra first field + "*".
 std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
@@ -32,14 +75,14 @@ std::string_view FirstField(std::string_view line, char separator) {
 }
 
 std::int64_t KeyOf(const MergeInputs& inputs, std::string_view first_field) {
-  return TimestampKey(first_field, inputs.options.separator, inputs.text,
-                      inputs.platform.TimeZoneBiasMinutes());
+  return TimestampKey(first_field, inputs.tools.options.separator, inputs.tools.text,
+                      inputs.tools.platform.TimeZoneBiasMinutes());
 }
 
 // The next line of allsensors.csv becomes the pending record; an exhausted or
 // unopened file gives an empty record with key 0 and sets `*exhausted`.
-Failure ReadExtraRecord(const MergeInputs& inputs, ExtraRecord& record, bool* exhausted = nullptr) {
-  LineReader& reader = inputs.extra_reader;
+Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraRecord& record,
+                        bool* exhausted = nullptr) {
   std::string_view line;
   const bool has_line = reader.is_open() && !reader.AtEnd();
   if (exhausted != nullptr) *exhausted = !has_line;
@@ -47,7 +90,7 @@ Failure ReadExtraRecord(const MergeInputs& inputs, ExtraRecord& record, bool* ex
   if (reader.is_open() && reader.error() != 0) {
     return Failure(Operation::kRead, inputs.extra_path, reader.error());
   }
-  std::size_t at = line.find(inputs.options.separator);
+  std::size_t at = line.find(inputs.tools.options.separator);
   if (at == std::string_view::npos) {
     record.firstField = std::string_view();
     record.rest = line;
@@ -60,27 +103,26 @@ Failure ReadExtraRecord(const MergeInputs& inputs, ExtraRecord& record, bool* ex
 }
 
 Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
-  const RunOptions& options = inputs.options;
-  MergeTotals& totals = pass.totals;
+  const RunOptions& options = inputs.tools.options;
   std::string_view first_field = FirstField(line, options.separator);
   std::int64_t key = KeyOf(inputs, first_field);
 
   ExtraRecord& pending = pass.pending;
-  if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pending));
+  if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending));
   // Extra records older than this main record have no main record of their
   // own (a gap in the main file, or lines rejected while collecting): all of
   // them are passed over, so that a record is only ever joined with the
   // extra values of its own time. An exhausted file ends the search.
   bool exhausted = false;
   while (key > pending.key && !exhausted) {
-    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pending, &exhausted));
+    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending, &exhausted));
   }
   if (key < pending.key) pass.hold = true;
   if (first_field != pending.firstField) {
-    ++totals.mismatchCount;
+    ++pass.mismatch_count;
     if (options.debug) {
-      TORNQUIL_RETURN_IF_FAILED(
-          SayLine(inputs.console, MismatchLine(totals.linesRead, first_field, pending.firstField)));
+      TORNQUIL_RETURN_IF_FAILED(SayLine(
+          inputs.tools.console, MismatchLine(pass.lines_read, first_field, pending.firstField)));
     }
   } else {
     pass.hold = false;
@@ -96,11 +138,10 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   }
   if (options.wswin) {
     const std::int64_t without_date = pass.wswin.lines_without_date;
-    TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, options, inputs.text, inputs.console,
-                                               pass.wswin, pass.wswin_file));
-    totals.recordFieldCount = pass.wswin.field_count;
+    TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, options, inputs.tools.text,
+                                               inputs.tools.console, pass.wswin, pass.wswin_file));
     if (without_date == 0 && pass.wswin.lines_without_date == 1) {
-      totals.firstLineWithoutDate = totals.linesRead;
+      pass.first_line_without_date = pass.lines_read;
     }
   }
   if (int error = WriteTextLine(pass.output_csv, record)) {
@@ -109,33 +150,73 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   return {};
 }
 
-}  // namespace
+// Opens default.csv and allsensors.csv: the first or the run has nothing to
+// merge; the second or the records go without extra-sensor values.
+Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
+  const CollectTools& tools = inputs.tools;
+  std::unique_ptr<File> file;
+  if (int error = tools.platform.OpenForReading(inputs.main_path, &file)) {
+    return Failure(Operation::kOpen, inputs.main_path, error);
+  }
+  NoteIntermediateRead(tools.notes, tools.console, inputs.main_path);
+  pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)));
+  if (!inputs.begin_line.empty())
+    TORNQUIL_RETURN_IF_FAILED(SayLine(tools.console, inputs.begin_line));
+  tools.progress.BeginPhase("merge", 0, tools.platform.FileSizeBytes(inputs.main_path));
 
-Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass, bool* has_header) {
-  *has_header = false;
-  LineReader& main_reader = inputs.main_reader;
+  if (int error = tools.platform.OpenForReading(inputs.extra_path, &file)) {
+    NoteCannotOpen(tools.platform, tools.console, inputs.extra_path, error,
+                   "the records are written without extra-sensor values");
+    return {};
+  }
+  NoteIntermediateRead(tools.notes, tools.console, inputs.extra_path);
+  pass.extra_reader = LineReader(std::move(file));
+  pass.extra_reader.SkipLine();  // its header: the combined header comes from elsewhere
+  if (int error = pass.extra_reader.error()) {
+    return Failure(Operation::kRead, inputs.extra_path, error);
+  }
+  return {};
+}
+
+// Reads the header line of default.csv; a file without one fails with
+// kNoLine before anything is created. Otherwise the output CSV is created;
+// with -wswin a WSWin path that names the same file is refused first,
+// leaving the output CSV untouched.
+Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass) {
+  LineReader& main_reader = pass.main_reader;
+  bool has_header = false;
   if (!main_reader.AtEnd()) {
     std::string_view line = main_reader.ReadLine();
     // A read failure may have cut the line short: it is not merged.
     if (main_reader.error() == 0) {
       pass.main_header = line;
-      *has_header = true;
+      has_header = true;
     }
   }
   if (int error = main_reader.error()) return Failure(Operation::kRead, inputs.main_path, error);
-  if (!*has_header) return {};
-  pass.totals.linesRead = 1;
+  // Without a single line there is no header to build the output from.
+  if (!has_header) return Failure(Operation::kNoLine, inputs.main_path);
+  pass.lines_read = 1;
 
-  if (inputs.options.wswin && inputs.platform.SameFile(inputs.wswin_path, inputs.output_path)) {
+  Platform& platform = inputs.tools.platform;
+  if (inputs.tools.options.wswin && platform.SameFile(inputs.wswin_path, inputs.output_path)) {
     // Both files are written line by line side by side: one name for both
     // would mix their lines in one file.
     return Failure(Operation::kRefuse, inputs.wswin_path);
   }
-  return pass.output_csv.Create(inputs.platform, inputs.output_path);
+  return pass.output_csv.Create(platform, inputs.output_path);
 }
 
-Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string tail) {
-  const RunOptions& options = inputs.options;
+// Completes the combined header with the extra-sensor columns of
+// allsensors.csv (the built-in names without them), creates the WSWin file
+// with -wswin and writes the header line.
+Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
+  const RunOptions& options = inputs.tools.options;
+  // The extra-sensor columns from the first separator on, looked up in the
+  // collected all-sensors file, which holds the run's separator.
+  std::string tail;
+  TORNQUIL_RETURN_IF_FAILED(
+      ProbeHeaderTail(inputs.tools.platform, inputs.extra_path, options.separator, &tail));
   if (tail.empty()) tail = BuiltinHeaderTail();
   // The built-in names carry the DOS degree sign; the station writes U+2103.
   if (tail.find("\xF8"
@@ -153,7 +234,7 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string
   AssignWorkingText(header, pass.main_header, tail);
   std::string().swap(tail);
   const std::string_view main_header = std::string_view(header).substr(0, pass.main_header.size());
-  pass.totals.headerFieldCount = SplitFields(header, options.separator, *pass.header);
+  pass.header_field_count = SplitFields(header, options.separator, *pass.header);
   if (options.wswin) {
     SetWswinHeader(pass.wswin, *pass.header, header, main_header, options.separator);
   }
@@ -161,31 +242,78 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string
   if (options.wswin) {
     pass.wswin_file.path = inputs.wswin_path;
     TORNQUIL_RETURN_IF_FAILED(
-        CreateWswinFile(inputs.platform, inputs.wswin_path, &pass.wswin_file.writer));
-    pass.totals.wswinLinesWritten = 1;
+        CreateWswinFile(inputs.tools.platform, inputs.wswin_path, &pass.wswin_file.writer));
   }
   RecodeHeaderLineInPlace(header, options);
   if (int error = WriteTextLine(pass.output_csv, header)) {
     return Failure(Operation::kWrite, inputs.output_path, error);
   }
-  inputs.progress.LineDone();
+  inputs.tools.progress.LineDone();
   return {};
 }
 
+// Joins every further record of default.csv with the extra-sensor record of
+// its time and writes it.
 Failure MergeRecords(const MergeInputs& inputs, MergePass& pass) {
-  LineReader& main_reader = inputs.main_reader;
+  LineReader& main_reader = pass.main_reader;
   while (!main_reader.AtEnd()) {
     std::string_view line = main_reader.ReadLine();
     // A read failure may have cut the line short: it is not merged.
     if (main_reader.error() != 0) break;
-    ++pass.totals.linesRead;
+    ++pass.lines_read;
     TORNQUIL_RETURN_IF_FAILED(WriteRecord(inputs, line, pass));
-    inputs.progress.LineDone();
+    inputs.tools.progress.LineDone();
   }
   if (int error = main_reader.error()) return Failure(Operation::kRead, inputs.main_path, error);
-  pass.totals.wswinLinesWritten += pass.wswin.lines_written;
-  pass.totals.wswinLinesWithoutDate = pass.wswin.lines_without_date;
   return {};
+}
+
+// Gives both written files their final names, and closes what was read. The
+// WSWin file goes first: an output CSV under its final name then always
+// comes with the WSWin file of the same run.
+Failure CommitAndClose(const MergeInputs& inputs, MergePass& pass) {
+  const CollectTools& tools = inputs.tools;
+  TORNQUIL_RETURN_IF_FAILED(
+      NoteBytesAfterEndMark(tools.notes, tools.console, pass.main_reader, inputs.main_path));
+  TORNQUIL_RETURN_IF_FAILED(
+      NoteBytesAfterEndMark(tools.notes, tools.console, pass.extra_reader, inputs.extra_path));
+  // A failing close is an I/O failure like any other, since the file may not
+  // hold what was read.
+  if (int error = pass.main_reader.Close()) {
+    return Failure(Operation::kClose, inputs.main_path, error);
+  }
+  if (inputs.check_before_commit) TORNQUIL_RETURN_IF_FAILED(inputs.check_before_commit());
+  if (tools.options.wswin) TORNQUIL_RETURN_IF_FAILED(pass.wswin_file.writer.Commit());
+  TORNQUIL_RETURN_IF_FAILED(pass.output_csv.Commit());
+  if (int error = pass.extra_reader.Close()) {
+    return Failure(Operation::kClose, inputs.extra_path, error);
+  }
+  return {};
+}
+
+MergeTotals TotalsOf(const MergePass& pass, bool wswin) {
+  MergeTotals totals;
+  totals.linesRead = pass.lines_read;
+  totals.headerFieldCount = pass.header_field_count;
+  totals.mismatchCount = pass.mismatch_count;
+  totals.recordFieldCount = pass.wswin.field_count;
+  totals.wswinLinesWritten = wswin ? 1 + pass.wswin.lines_written : 0;  // the code line first
+  totals.wswinLinesWithoutDate = pass.wswin.lines_without_date;
+  totals.firstLineWithoutDate = pass.first_line_without_date;
+  return totals;
+}
+
+}  // namespace
+
+Failure MergeIntermediateFiles(const MergeInputs& inputs, MergeTotals* totals) {
+  MergePass pass;
+  Failure failure = OpenIntermediateFiles(inputs, pass);
+  if (!failure) failure = BeginMergePass(inputs, pass);
+  if (!failure) failure = WriteMergeHeader(inputs, pass);
+  if (!failure) failure = MergeRecords(inputs, pass);
+  if (!failure) failure = CommitAndClose(inputs, pass);
+  *totals = TotalsOf(pass, inputs.tools.options.wswin);
+  return failure;
 }
 
 }  // namespace tornquil

@@ -4,20 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "base/console_sink.h"
 #include "base/failure.h"
-#include "base/progress.h"
-#include "base/run_options.h"
-#include "platform/platform.h"
-#include "text/field_split.h"
-#include "text/line_reader.h"
-#include "text/output_file.h"
-#include "text/text_settings.h"
-#include "wswin/wswin_record.h"
+#include "collect/collect_tools.h"
 
 namespace tornquil {
 
@@ -31,67 +23,33 @@ struct MergeTotals {
   std::int64_t firstLineWithoutDate = 0;   // the combined CSV's line of the first one's record
 };
 
-// The record of allsensors.csv waiting for its main record: parts of the
-// extra reader's current line, which stays where it is until the next extra
-// line is read, so that the record is never copied.
-struct ExtraRecord {
-  std::string_view firstField;  // up to and including the first separator; empty without one
-  std::int64_t key = 0;
-  std::string_view rest;  // from the first separator on; the whole line without one
-};
-
 // The column names used when no all-sensors header is found: a leading ","
 // and 81 names, with the degree sign as byte F8 and the a umlaut as byte E4.
 const std::string& BuiltinHeaderTail();
 
-// What the run hands the pass: the files it reads, the paths it writes, and
-// how.
+// What the run hands the merge: the tools every stage gets (the merge says
+// the same notes as collection about the intermediate files it reads), the
+// files it reads and writes, and the run's say in two moments of it.
 struct MergeInputs {
-  Platform& platform;
-  ConsoleSink& console;
-  Progress& progress;
-  const RunOptions& options;
-  const TextSettings& text;
-  LineReader& main_reader;  // default.csv, open at its first line
-  std::string main_path;
-  LineReader& extra_reader;  // allsensors.csv, open past its header, or not open
-  std::string extra_path;
+  CollectTools tools;
+  std::string main_path;    // default.csv
+  std::string extra_path;   // allsensors.csv; a file that cannot be opened is done without
   std::string output_path;  // the combined CSV
   std::string wswin_path;   // the WSWin import file, written with -wswin
+  // Said on the console once default.csv is open, as the merge begins
+  // (nothing when empty).
+  std::string_view begin_line = {};
+  // Asked once every line is written, just before the outputs take their
+  // final names: a failure leaves every final name as it was. May be empty.
+  std::function<Failure()> check_before_commit = nullptr;
 };
 
-// The pass from its first line to its last: the files it writes, which the
-// caller commits, and everything it keeps from record to record, reused so
-// that memory stays the same whatever the number of records.
-struct MergePass {
-  OutputFile output_csv;
-  WswinFile wswin_file;
-  MergeTotals totals;
-
-  // The header line of default.csv where the main reader holds it: nothing
-  // reads that reader again before the combined header is written, and a long
-  // header is not copied for the time between.
-  std::string_view main_header;
-  bool hold = false;
-  ExtraRecord pending;
-  std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
-  std::string combined;  // a joined record, or one that loses its markers
-  WswinRecordState wswin;
-};
-
-// Reads the header line of default.csv. Without one (an empty file)
-// `*has_header` is false and nothing is created. Otherwise the output CSV is
-// created; with -wswin a WSWin path that names the same file is refused
-// first, leaving the output CSV untouched.
-Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass, bool* has_header);
-
-// Completes the combined header with the extra-sensor columns `tail` (from
-// its first separator on; empty: the built-in names), creates the WSWin file
-// with -wswin and writes the header line.
-Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string tail);
-
-// Joins every further record of default.csv with the extra-sensor record of
-// its time and writes it.
-Failure MergeRecords(const MergeInputs& inputs, MergePass& pass);
+// Joins every record of default.csv with the extra-sensor record of its time
+// from allsensors.csv, into the combined CSV and with -wswin the WSWin file,
+// in one forward pass; commits both and closes every file it opened. The
+// header's extra-sensor columns are those of allsensors.csv (the built-in
+// names without one). A default.csv without a single line fails with
+// Operation::kNoLine, and nothing is written.
+Failure MergeIntermediateFiles(const MergeInputs& inputs, MergeTotals* totals);
 
 }  // namespace tornquil

@@ -53,8 +53,8 @@ Status Collect(RunContext& context, const ExportFileType& type, bool* target_wri
   CollectionResult result;
   const std::string target = IntermediatePath(context.paths.output_directory, type.target);
   const std::string pattern = context.paths.input_directory + std::string(type.pattern);
-  TORNQUIL_END_RUN_IF_FAILED(context,
-                             CollectExportFiles(CollectToolsOf(context), pattern, target, &result));
+  TORNQUIL_RETURN_IF_ENDED(
+      EndRun(context, CollectExportFiles(CollectToolsOf(context), pattern, target, &result)));
   if (target_written != nullptr) *target_written = result.target_written;
   if (!*first_date) *first_date = result.first_date;
   return Status::Continue();
@@ -85,7 +85,7 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   if (!context.platform.FileExists(default_csv)) {
     const std::string notice = NoMainRecordsNotice(context.platform, context.paths.input_directory);
     if (!notice.empty()) context.console.Warn(notice);
-    return CannotOpen(context, default_csv, 2);
+    return EndRun(context, Failure(Operation::kOpen, default_csv));
   }
 
   bool written = false;
@@ -123,75 +123,26 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   return Status::Continue();
 }
 
-// Closes a file the run is done with; a failing close is an I/O failure like
-// any other, since the file may not hold what was written.
-Status CloseFile(RunContext& context, LineReader& file, const std::string& path) {
-  if (int error = file.Close()) return IoFailure(context, path, error);
-  return Status::Continue();
-}
-
 Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   const RunPaths& paths = context.paths;
   const std::string wswin_path = paths.output_directory + wswin_file_name;
   // Named only now, so looked at only now, before the merge begins.
-  if (context.options.wswin) TORNQUIL_RETURN_IF_ENDED(CheckReplaceable(context, wswin_path));
-  const std::string default_csv = IntermediatePath(paths.output_directory, kMainRecordsFile);
-  std::unique_ptr<File> file;
-  if (context.platform.OpenForReading(default_csv, &file) != 0) {
-    return CannotOpen(context, default_csv, 2);
-  }
-  NoteIntermediateRead(context.notes, context.console, default_csv);
-  LineReader main_reader(context.progress.CountBytes(std::move(file)));
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "merging all files"));
-  context.progress.BeginPhase("merge", 0, context.platform.FileSizeBytes(default_csv));
-
-  const std::string allsensors_csv = IntermediatePath(paths.output_directory, kAllSensorsFile);
-  LineReader extra_reader;
-  if (int error = context.platform.OpenForReading(allsensors_csv, &file)) {
-    NoteCannotOpen(context.platform, context.console, allsensors_csv, error,
-                   "the records are written without extra-sensor values");
-  } else {
-    NoteIntermediateRead(context.notes, context.console, allsensors_csv);
-    extra_reader = LineReader(std::move(file));
-    extra_reader.SkipLine();  // its header: the combined header comes from elsewhere
-    if (int error = extra_reader.error()) return IoFailure(context, allsensors_csv, error);
-  }
-
+  if (context.options.wswin)
+    TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckReplaceable(context, wswin_path)));
   const std::string output_csv = paths.output_directory + paths.output_file_name;
-  const MergeInputs inputs{context.platform, context.console, context.progress, context.options,
-                           context.text,     main_reader,     default_csv,      extra_reader,
-                           allsensors_csv,   output_csv,      wswin_path};
-  MergePass pass;
-  bool has_header = false;
-  TORNQUIL_END_RUN_IF_FAILED(context, BeginMergePass(inputs, pass, &has_header));
-  if (!has_header) {
-    // Without a single line there is no header to build the output from: the
-    // run says so instead of reporting a file it never wrote.
-    TORNQUIL_RETURN_IF_ENDED(
-        Say(context, "No line in file " + ShownName(default_csv) + " - nothing written!\a"));
-    return Status::Exit(2);
-  }
-  // The extra-sensor columns of the combined header: those of the collected
-  // all-sensors file, written with the run's separator.
-  std::string tail;
-  TORNQUIL_END_RUN_IF_FAILED(
-      context, ProbeHeaderTail(context.platform, allsensors_csv, context.options.separator, &tail));
-  TORNQUIL_END_RUN_IF_FAILED(context, WriteMergeHeader(inputs, pass, std::move(tail)));
-  TORNQUIL_END_RUN_IF_FAILED(context, MergeRecords(inputs, pass));
+  MergeTotals totals;
+  TORNQUIL_RETURN_IF_ENDED(EndRun(
+      context,
+      MergeIntermediateFiles(
+          {.tools = CollectToolsOf(context),
+           .main_path = IntermediatePath(paths.output_directory, kMainRecordsFile),
+           .extra_path = IntermediatePath(paths.output_directory, kAllSensorsFile),
+           .output_path = output_csv,
+           .wswin_path = wswin_path,
+           .begin_line = "merging all files",
+           .check_before_commit = [&context] { return CheckOutputCsvBeforeCommit(context); }},
+          &totals)));
 
-  TORNQUIL_END_RUN_IF_FAILED(
-      context, NoteBytesAfterEndMark(context.notes, context.console, main_reader, default_csv));
-  TORNQUIL_END_RUN_IF_FAILED(
-      context, NoteBytesAfterEndMark(context.notes, context.console, extra_reader, allsensors_csv));
-  TORNQUIL_RETURN_IF_ENDED(CloseFile(context, main_reader, default_csv));
-  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsvBeforeCommit(context));
-  // The WSWin file first: an output CSV under its final name then always
-  // comes with the WSWin file of the same run.
-  if (context.options.wswin) TORNQUIL_END_RUN_IF_FAILED(context, pass.wswin_file.writer.Commit());
-  TORNQUIL_END_RUN_IF_FAILED(context, pass.output_csv.Commit());
-  TORNQUIL_RETURN_IF_ENDED(CloseFile(context, extra_reader, allsensors_csv));
-
-  const MergeTotals& totals = pass.totals;
   TORNQUIL_RETURN_IF_ENDED(Say(
       context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
                    std::to_string(totals.headerFieldCount) + " fields to " + ShownName(output_csv) +
@@ -233,17 +184,17 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   // The order matters: nothing is made before every check that needs no
   // disk has passed, and nothing is written before the checks that compare
   // files on disk, which need the output directory to exist.
-  TORNQUIL_RETURN_IF_ENDED(CheckInputDirectory(context, args[0].exact));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckInputDirectory(context, args[0].exact)));
   TakeDirectoryArgumentAsDirectory(context);
   if (paths.output_file_name.empty()) {
     paths.output_file_name = StartTimeStem(context.start_time) + "-Tornquil.csv";
   }
   const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
-  TORNQUIL_RETURN_IF_ENDED(CheckOutputName(context, output_exact));
-  TORNQUIL_RETURN_IF_ENDED(MakeOutputDirectory(context));
-  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context));
-  TORNQUIL_RETURN_IF_ENDED(CheckFinalNames(context));
-  TORNQUIL_RETURN_IF_ENDED(LockOutputDirectory(context));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputName(context, output_exact)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, MakeOutputDirectory(context)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputCsv(context)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckFinalNames(context)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, LockOutputDirectory(context)));
   RemoveLeftoverTemporaryFiles(context);
 
   TORNQUIL_RETURN_IF_ENDED(
@@ -273,7 +224,8 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
     // file; this catches what is left, such as a copy of such a line. The
     // files the run had open are closed and its temporary files removed by
     // the time the run gets here.
-    status = IoFailure(context, context.paths.input_directory, OutOfMemoryError());
+    status = EndRun(context,
+                    Failure(Operation::kRead, context.paths.input_directory, OutOfMemoryError()));
   }
   context.progress.Clear();
   return status.ok() ? 0 : status.exit_code();

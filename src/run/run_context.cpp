@@ -40,19 +40,11 @@ Status Say(RunContext& context, std::string_view line) {
   return Status::Continue();
 }
 
-Status CannotOpen(RunContext& context, std::string_view path, int exit_code) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open file " + ShownName(path) + "!\a"));
-  return Status::Exit(exit_code);
-}
+namespace {
 
-Status CannotWrite(RunContext& context, std::string_view path, int exit_code) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot write file " + ShownName(path) + "!\a"));
+Status SayAndExit(RunContext& context, const std::string& line, int exit_code) {
+  TORNQUIL_RETURN_IF_ENDED(Say(context, line + "\a"));
   return Status::Exit(exit_code);
-}
-
-Status CannotOpenDirectory(RunContext& context, std::string_view directory) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "Cannot open directory " + ShownName(directory) + "!\a"));
-  return Status::Exit(2);
 }
 
 Status IoFailure(RunContext& context, std::string_view path, int error) {
@@ -63,22 +55,27 @@ Status IoFailure(RunContext& context, std::string_view path, int error) {
   return Status::Exit(error);
 }
 
+}  // namespace
+
 Status EndRun(RunContext& context, const Failure& failure) {
+  const std::string& path = failure.path;
   switch (failure.operation) {
     case Operation::kNone:
       return Status::Continue();
     case Operation::kSearchDirectory:
-      return CannotOpenDirectory(context, failure.path);
+      return SayAndExit(context, "Cannot open directory " + ShownName(path) + "!", 2);
     case Operation::kOpen:
-      return CannotOpen(context, failure.path, 2);
+      return SayAndExit(context, "Cannot open file " + ShownName(path) + "!", 2);
+    case Operation::kNoLine:
+      return SayAndExit(context, "No line in file " + ShownName(path) + " - nothing written!", 2);
     case Operation::kCreate:
     case Operation::kRefuse:
-      return CannotWrite(context, failure.path, 5);
+      return SayAndExit(context, "Cannot write file " + ShownName(path) + "!", 5);
     case Operation::kRead:
     case Operation::kWrite:
     case Operation::kClose:
     case Operation::kCommit:
-      return IoFailure(context, failure.path, failure.error);
+      return IoFailure(context, path, failure.error);
     case Operation::kConsole:
       return Status::Exit(failure.error);
   }

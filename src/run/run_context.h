@@ -70,36 +70,25 @@ CollectTools CollectToolsOf(RunContext& context);
 // ends the run with the error number.
 Status Say(RunContext& context, std::string_view line);
 
-// "Cannot open file " / "Cannot write file " + path + "!" + BEL, then the end
-// of the run with `exit_code`.
-Status CannotOpen(RunContext& context, std::string_view path, int exit_code);
-Status CannotWrite(RunContext& context, std::string_view path, int exit_code);
-
-// A directory that cannot be searched: "Cannot open directory " + directory
-// + "!" + BEL, then the end of the run with 2.
-Status CannotOpenDirectory(RunContext& context, std::string_view directory);
-
-// An unexpected failure to read, write or close `path`: one console line that
-// names the file and the reason, then the end of the run with the error number.
-Status IoFailure(RunContext& context, std::string_view path, int error);
-
-// The end of the run that a stage's failure means: a directory that cannot be
-// searched or an input that cannot be opened ends it with 2, an output that
-// cannot be created (or would overwrite another) with 5, with the fatal line
-// of each; any other read, write or close failure with its I/O error line and
-// its error number; a console that fails silently with its error number.
+// The one place that turns a failure into the end of the run: its console
+// line and exit code. The stages and the run's own checks return a Failure,
+// and every end of a run but a successful one comes through here, so that
+// changing what a failure means is done here alone:
+//   kSearchDirectory  "Cannot open directory " + path + "!" + BEL     2
+//   kOpen             "Cannot open file " + path + "!" + BEL          2
+//   kNoLine           "No line in file " + path + " - nothing written!" + BEL   2
+//   kCreate, kRefuse  "Cannot write file " + path + "!" + BEL         5
+//   kRead, kWrite, kClose, kCommit
+//                     "I/O error on file " + path + ": " + reason + " (error " + n + ")"   n
+//   kConsole          no line (the console is what failed)            n
+// A console that fails while the line is written ends the run with its
+// error number. kNone goes on.
 Status EndRun(RunContext& context, const Failure& failure);
 
-// Returns from the calling function with the end of the run that the
-// failure of `expr` means, if it failed.
-#define TORNQUIL_END_RUN_IF_FAILED(context, expr)                                            \
-  do {                                                                                       \
-    if (::tornquil::Failure failure_ = (expr)) return ::tornquil::EndRun(context, failure_); \
-  } while (false)
-
-// The same for the rebuild of allsensors.csv from older exports, which writes
-// files that no start check looked at: one it cannot create is an I/O
-// failure like one it cannot write, named with its reason.
+// The one exception beside EndRun, for the rebuild of allsensors.csv from
+// older exports, which writes files that no start check looked at: one it
+// cannot create is an I/O failure like one it cannot write, named with its
+// reason, not "Cannot write file". Any other failure ends as EndRun ends it.
 Status EndRebuild(RunContext& context, const Failure& failure);
 
 }  // namespace tornquil

@@ -67,10 +67,10 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
 
 }  // namespace
 
-Status CheckInputDirectory(RunContext& context, bool argument_exact) {
+Failure CheckInputDirectory(RunContext& context, bool argument_exact) {
   const std::string& input = context.paths.input_directory;
-  if (argument_exact && context.platform.CanSearchDirectory(input)) return Status::Continue();
-  return CannotOpenDirectory(context, input);
+  if (argument_exact && context.platform.CanSearchDirectory(input)) return {};
+  return Failure(Operation::kSearchDirectory, input);
 }
 
 void TakeDirectoryArgumentAsDirectory(RunContext& context) {
@@ -83,76 +83,76 @@ void TakeDirectoryArgumentAsDirectory(RunContext& context) {
   paths.output_file_name.clear();
 }
 
-Status CheckOutputName(RunContext& context, bool argument_exact) {
+Failure CheckOutputName(RunContext& context, bool argument_exact) {
   const RunPaths& paths = context.paths;
   if (argument_exact && !NamesAFileOfTheRun(paths.output_file_name) &&
       OutputNamesCanBeWritten(paths, context.platform.Paths())) {
-    return Status::Continue();
+    return {};
   }
-  return CannotWrite(context, paths.output_directory + paths.output_file_name, 5);
+  return Failure(Operation::kRefuse, paths.output_directory + paths.output_file_name);
 }
 
-Status MakeOutputDirectory(RunContext& context) {
+Failure MakeOutputDirectory(RunContext& context) {
   const std::string& directory = context.paths.output_directory;
-  if (directory.empty()) return Status::Continue();
+  if (directory.empty()) return {};
   if (int error = context.platform.CreateDirectories(directory)) {
     WarnCannotWrite(context, directory, error);
-    return CannotWrite(context, directory, 5);
+    return Failure(Operation::kCreate, directory, error);
   }
-  return Status::Continue();
+  return {};
 }
 
-Status CheckOutputCsv(RunContext& context) {
+Failure CheckOutputCsv(RunContext& context) {
   const std::string output_csv = context.paths.output_directory + context.paths.output_file_name;
-  if (!OverwritesAFileOfTheRun(context, output_csv)) return Status::Continue();
-  return CannotWrite(context, output_csv, 5);
+  if (!OverwritesAFileOfTheRun(context, output_csv)) return {};
+  return Failure(Operation::kRefuse, output_csv);
 }
 
-Status CheckReplaceable(RunContext& context, const std::string& path) {
+Failure CheckReplaceable(RunContext& context, const std::string& path) {
   if (int error = context.platform.CheckReplaceable(path)) {
     WarnCannotWrite(context, path, error);
-    return CannotWrite(context, path, 5);
+    return Failure(Operation::kRefuse, path, error);
   }
-  return Status::Continue();
+  return {};
 }
 
-Status CheckFinalNames(RunContext& context) {
+Failure CheckFinalNames(RunContext& context) {
   const RunPaths& paths = context.paths;
   for (const ExportFileType& type : kExportFileTypes) {
-    TORNQUIL_RETURN_IF_ENDED(
+    TORNQUIL_RETURN_IF_FAILED(
         CheckReplaceable(context, IntermediatePath(paths.output_directory, type.target)));
   }
   return CheckReplaceable(context, paths.output_directory + paths.output_file_name);
 }
 
-Status CheckOutputCsvBeforeCommit(RunContext& context) {
-  TORNQUIL_RETURN_IF_ENDED(CheckOutputCsv(context));
+Failure CheckOutputCsvBeforeCommit(RunContext& context) {
+  TORNQUIL_RETURN_IF_FAILED(CheckOutputCsv(context));
   return CheckReplaceable(context, context.paths.output_directory + context.paths.output_file_name);
 }
 
-Status LockOutputDirectory(RunContext& context) {
+Failure LockOutputDirectory(RunContext& context) {
   const std::string path = context.paths.output_directory + std::string(kLockFileName);
   int error = 0;
   switch (context.platform.LockFile(path, &context.lock, &error)) {
     case LockResult::kLocked:
-      return Status::Continue();
+      return {};
     case LockResult::kHeldElsewhere:
-      return CannotWrite(context, path, 5);
+      return Failure(Operation::kRefuse, path);
     case LockResult::kNotAFile:
       context.console.Warn(ShownName(path) +
                            " is a link or no regular file; Tornquil keeps its lock file under "
                            "that name: remove it and run again");
-      return CannotWrite(context, path, 5);
+      return Failure(Operation::kRefuse, path);
     case LockResult::kCannotOpen:
       WarnCannotWrite(context, path, error);
-      return CannotWrite(context, path, 5);
+      return Failure(Operation::kCreate, path, error);
     case LockResult::kCannotLock:
       break;
   }
   context.console.Warn("cannot lock " + ShownName(path) + ": " +
                        context.platform.DescribeError(error) + " (error " + std::to_string(error) +
                        "); another run into the same directory at the same time is not stopped");
-  return Status::Continue();
+  return {};
 }
 
 void RemoveLeftoverTemporaryFiles(RunContext& context) {

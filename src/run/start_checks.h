@@ -20,7 +20,7 @@ inline constexpr std::string_view kLockFileName = "tornquil.lock";
 // searched, or when its argument could not be held in the code page: a run
 // that searched it anyway would find no export file and look like one over
 // an empty export.
-Status CheckInputDirectory(RunContext& context, bool argument_exact);
+Failure CheckInputDirectory(RunContext& context, bool argument_exact);
 
 // An output argument without a closing delimiter that names an existing
 // directory (or is "." or "..") names the output directory, not a file in
@@ -33,12 +33,12 @@ void TakeDirectoryArgumentAsDirectory(RunContext& context);
 // lock file, when its argument could not be held in the code page, or on
 // Windows when it or a folder of the output directory is a name no file can
 // have (a device, a character no name can hold).
-Status CheckOutputName(RunContext& context, bool argument_exact);
+Failure CheckOutputName(RunContext& context, bool argument_exact);
 
 // Makes the output directory with its missing parents; one that cannot be
 // made ends the run with "Cannot write file " + directory + "!" + BEL and 5,
 // after a notice with the system's reason.
-Status MakeOutputDirectory(RunContext& context);
+Failure MakeOutputDirectory(RunContext& context);
 
 // Ends the run with "Cannot write file " + output CSV + "!" + BEL and 5 when
 // the output CSV would overwrite a file that the run reads or writes: an
@@ -47,19 +47,19 @@ Status MakeOutputDirectory(RunContext& context);
 // in the input directory that the next run would collect as an export file.
 // Asked once the output directory exists, so that the directories are
 // compared as files on disk, whatever spelling led to them.
-Status CheckOutputCsv(RunContext& context);
+Failure CheckOutputCsv(RunContext& context);
 
 // Refuses, with "Cannot write file " + path + "!" + BEL and 5 and a notice
 // with the reason, every final name of the run that holds what a commit must
 // not replace: a directory, a FIFO, socket or device (or a link to one), a
 // file this user may not write, or on Windows one another program holds.
-Status CheckFinalNames(RunContext& context);
+Failure CheckFinalNames(RunContext& context);
 // The same for one path, such as the WSWin file once its name is known.
-Status CheckReplaceable(RunContext& context, const std::string& path);
+Failure CheckReplaceable(RunContext& context, const std::string& path);
 
 // Asked again just before the output CSV takes its final name: a short name
 // or a link may have come to lead to a file of the run since the start.
-Status CheckOutputCsvBeforeCommit(RunContext& context);
+Failure CheckOutputCsvBeforeCommit(RunContext& context);
 
 // Locks the output directory's lock file for the rest of the run. A lock held
 // by another run ends this one with "Cannot write file " + lock file + "!" +
@@ -68,7 +68,7 @@ Status CheckOutputCsvBeforeCommit(RunContext& context);
 // (with a notice giving the reason). Where the file is open but cannot be
 // locked (a file system without locks), a warning goes to standard error and
 // the run goes on.
-Status LockOutputDirectory(RunContext& context);
+Failure LockOutputDirectory(RunContext& context);
 
 // Removes the temporary files that a killed run left in the output
 // directory; only while this run holds the lock.

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "collect/file_list.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
 #include "text/numbers.h"
@@ -23,9 +22,8 @@ struct MergeResult {
   std::string console;
 };
 
-// Lays default.csv and (unless null) allsensors.csv into a work directory,
-// opens them and runs the pass's steps as the run does, the header tail
-// probed from allsensors.csv between them.
+// Lays default.csv and (unless null) allsensors.csv into a work directory
+// and merges them into out.csv.
 MergeResult Merge(const std::string& default_csv, const char* allsensors_csv,
                   const RunOptions& options) {
   TempDir dir;
@@ -34,38 +32,14 @@ MergeResult Merge(const std::string& default_csv, const char* allsensors_csv,
   testing::TestPlatform platform;
   testing::StageRun run(platform);
   run.context.options = options;
-  std::unique_ptr<File> file;
-  EXPECT_EQ(platform.OpenForReading(dir.path() + "default.csv", &file), 0);
-  LineReader main_reader(std::move(file));
-  LineReader extra_reader;
-  if (platform.OpenForReading(dir.path() + "allsensors.csv", &file) == 0) {
-    extra_reader = LineReader(std::move(file));
-    extra_reader.ReadLine();
-  }
-  const MergeInputs inputs{platform,
-                           run.context.console,
-                           run.context.progress,
-                           run.context.options,
-                           run.context.text,
-                           main_reader,
-                           dir.path() + "default.csv",
-                           extra_reader,
-                           dir.path() + "allsensors.csv",
-                           dir.path() + "out.csv",
-                           dir.path() + "EXP06_24.csv"};
-  MergePass pass;
-  bool has_header = false;
-  Failure failure = BeginMergePass(inputs, pass, &has_header);
-  std::string tail;
-  if (!failure && has_header) {
-    failure = ProbeHeaderTail(platform, dir.path() + "allsensors.csv", options.separator, &tail);
-  }
-  if (!failure && has_header) failure = WriteMergeHeader(inputs, pass, tail);
-  if (!failure && has_header) failure = MergeRecords(inputs, pass);
   MergeResult result;
+  Failure failure = MergeIntermediateFiles({.tools = run.Tools(),
+                                            .main_path = dir.path() + "default.csv",
+                                            .extra_path = dir.path() + "allsensors.csv",
+                                            .output_path = dir.path() + "out.csv",
+                                            .wswin_path = dir.path() + "EXP06_24.csv"},
+                                           &result.totals);
   result.exit_code = run.End(failure);
-  result.totals = pass.totals;
-  (void)pass.output_csv.Commit();
   result.output = dir.Read("out.csv");
   result.console = run.console.bytes();
   return result;
