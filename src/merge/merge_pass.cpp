@@ -164,7 +164,8 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass, std::string
         CreateWswinFile(inputs.platform, inputs.wswin_path, &pass.wswin_file.writer));
     pass.totals.wswinLinesWritten = 1;
   }
-  RecodeHeaderLineInPlace(header, options);
+  RecodeHeaderLineInPlace(header,
+                          {.csv = options.csv, .ansi = options.ansi, .ascii = options.ascii});
   if (int error = WriteTextLine(pass.output_csv, header)) {
     return Failure(Operation::kWrite, inputs.output_path, error);
   }

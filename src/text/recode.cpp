@@ -87,15 +87,15 @@ void ApplyRows(std::span<const Replacement> rows, std::string& text) {
 
 }  // namespace
 
-void RecodeHeaderLineInPlace(std::string& text, const RunOptions& options) {
-  if (options.csv) ApplyRows(kCommaToSemicolon, text);
-  if (options.ansi) ApplyRows(kAnsiRows, text);
-  if (options.ascii) ApplyRows(kAsciiRows, text);
+void RecodeHeaderLineInPlace(std::string& text, const HeaderRecoding& recoding) {
+  if (recoding.csv) ApplyRows(kCommaToSemicolon, text);
+  if (recoding.ansi) ApplyRows(kAnsiRows, text);
+  if (recoding.ascii) ApplyRows(kAsciiRows, text);
 }
 
-std::string RecodeHeaderLine(std::string_view line, const RunOptions& options) {
+std::string RecodeHeaderLine(std::string_view line, const HeaderRecoding& recoding) {
   std::string text(line);
-  RecodeHeaderLineInPlace(text, options);
+  RecodeHeaderLineInPlace(text, recoding);
   return text;
 }
 

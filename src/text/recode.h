@@ -5,14 +5,20 @@
 #include <string>
 #include <string_view>
 
-#include "base/run_options.h"
-
 namespace tornquil {
+
+// The switches that recode the header line. ansi and ascii are never on
+// together: the command line drops ascii when ansi is given.
+struct HeaderRecoding {
+  bool csv = false;
+  bool ansi = false;
+  bool ascii = false;
+};
 
 // With csv: every "," becomes ";"; with ansi or ascii: the UTF-8 unit signs and
 // umlauts become code page 1252 or 437/850 bytes.
-std::string RecodeHeaderLine(std::string_view line, const RunOptions& options);
-void RecodeHeaderLineInPlace(std::string& text, const RunOptions& options);
+std::string RecodeHeaderLine(std::string_view line, const HeaderRecoding& recoding);
+void RecodeHeaderLineInPlace(std::string& text, const HeaderRecoding& recoding);
 
 // Every "," becomes ";", then every "." becomes ",". `out` is replaced.
 void RecodeDataLine(std::string_view line, std::string& out);
