@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/convenience_forms.h"
 #include "text/recode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

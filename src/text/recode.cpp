@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
-
-#include "text/numbers.h"
+#include <string_view>
 
 namespace tornquil {
 namespace {
@@ -93,12 +92,6 @@ void RecodeHeaderLineInPlace(std::string& text, const HeaderRecoding& recoding) 
   if (recoding.ascii) ApplyRows(kAsciiRows, text);
 }
 
-std::string RecodeHeaderLine(std::string_view line, const HeaderRecoding& recoding) {
-  std::string text(line);
-  RecodeHeaderLineInPlace(text, recoding);
-  return text;
-}
-
 void RecodeDataLineInPlace(std::string& text) {
   // Every "," becomes ";", then every "." becomes ",". Done as two passes in
   // the other order, every decimal point would end up as a separator; in one
@@ -110,17 +103,6 @@ void RecodeDataLineInPlace(std::string& text) {
       c = ',';
     }
   }
-}
-
-void RecodeDataLine(std::string_view line, std::string& out) {
-  out.assign(line);
-  RecodeDataLineInPlace(out);
-}
-
-std::string RecodeDataLine(std::string_view line) {
-  std::string out;
-  RecodeDataLine(line, out);
-  return out;
 }
 
 // Applies the marker rows, in order, to the bytes [begin, end) where they
@@ -184,17 +166,6 @@ void StripEmptyMarkersInPlace(std::string& text) {
     read = run_end;
   }
   text.resize(write);
-}
-
-void StripEmptyMarkers(std::string_view line, std::string& out) {
-  out.assign(line);
-  StripEmptyMarkersInPlace(out);
-}
-
-std::string StripEmptyMarkers(std::string_view line) {
-  std::string out;
-  StripEmptyMarkers(line, out);
-  return out;
 }
 
 }  // namespace tornquil

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace tornquil {
 
@@ -17,18 +16,12 @@ struct HeaderRecoding {
 
 // With csv: every "," becomes ";"; with ansi or ascii: the UTF-8 unit signs and
 // umlauts become code page 1252 or 437/850 bytes.
-std::string RecodeHeaderLine(std::string_view line, const HeaderRecoding& recoding);
 void RecodeHeaderLineInPlace(std::string& text, const HeaderRecoding& recoding);
 
-// Every "," becomes ";", then every "." becomes ",". `out` is replaced.
-void RecodeDataLine(std::string_view line, std::string& out);
-std::string RecodeDataLine(std::string_view line);
+// Every "," becomes ";", then every "." becomes ",".
 void RecodeDataLineInPlace(std::string& text);
 
 // Removes "----.-", "---.--", "---.-", "--.-", "---" and "--", in this order.
-// `out` is replaced.
-void StripEmptyMarkers(std::string_view line, std::string& out);
-std::string StripEmptyMarkers(std::string_view line);
 void StripEmptyMarkersInPlace(std::string& text);
 
 // The recodings work where the text lies: each replacement is no longer than

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/convenience_forms.h"
 #include "text/numbers.h"
 
 namespace tornquil {
