@@ -26,16 +26,6 @@ std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
   return line;
 }
 
-std::string_view FirstField(std::string_view line, char separator) {
-  std::size_t at = line.find(separator);
-  return at == std::string_view::npos ? std::string_view() : line.substr(0, at + 1);
-}
-
-std::int64_t KeyOf(const MergeInputs& inputs, std::string_view first_field) {
-  return TimestampKey(first_field, inputs.options.separator, inputs.text,
-                      inputs.platform.TimeZoneBiasMinutes());
-}
-
 // The next line of allsensors.csv becomes the pending record; an exhausted or
 // unopened file gives an empty record with key 0 and sets `*exhausted`.
 Failure ReadExtraRecord(const MergeInputs& inputs, ExtraRecord& record, bool* exhausted = nullptr) {
@@ -47,23 +37,19 @@ Failure ReadExtraRecord(const MergeInputs& inputs, ExtraRecord& record, bool* ex
   if (reader.is_open() && reader.error() != 0) {
     return Failure(Operation::kRead, inputs.extra_path, reader.error());
   }
-  std::size_t at = line.find(inputs.options.separator);
-  if (at == std::string_view::npos) {
-    record.firstField = std::string_view();
-    record.rest = line;
-  } else {
-    record.firstField = line.substr(0, at + 1);
-    record.rest = line.substr(at);
-  }
-  record.key = KeyOf(inputs, record.firstField);
+  const char separator = inputs.options.separator;
+  record.firstField = TimeFieldOf(line, separator);
+  // The rest begins with the separator, which the joined record keeps.
+  record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
+  record.key = RecordKey(inputs.platform, record.firstField, separator, inputs.text);
   return {};
 }
 
 Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
   const RunOptions& options = inputs.options;
   MergeTotals& totals = pass.totals;
-  std::string_view first_field = FirstField(line, options.separator);
-  std::int64_t key = KeyOf(inputs, first_field);
+  std::string_view first_field = TimeFieldOf(line, options.separator);
+  std::int64_t key = RecordKey(inputs.platform, first_field, options.separator, inputs.text);
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pending));
