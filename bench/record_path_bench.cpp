@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sample_lines.h"
+#include "support/convenience_forms.h"
 #include "text/field_split.h"
 #include "text/line_writer.h"
 #include "text/recode.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sample_lines.h"
+#include "support/convenience_forms.h"
 #include "text/field_split.h"
 #include "wswin/convert.h"
 #include "wswin/layouts.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/convenience_forms.h"
 #include "text/field_split.h"
 #include "wswin/convert.h"
 #include "wswin/layouts.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/convenience_forms.h"
 #include "text/dates.h"
 #include "text/record_date.h"
 #include "wswin/import_file.h"

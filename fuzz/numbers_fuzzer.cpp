@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/convenience_forms.h"
 #include "text/numbers.h"
 
 namespace tornquil {

@@ -8,19 +8,20 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "support/convenience_forms.h"
 #include "text/recode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tornquil;
   FuzzedDataProvider input(data, size);
-  RunOptions options;
-  options.csv = input.ConsumeBool();
-  options.ansi = input.ConsumeBool();
-  options.ascii = !options.ansi && input.ConsumeBool();
+  HeaderRecoding recoding;
+  recoding.csv = input.ConsumeBool();
+  recoding.ansi = input.ConsumeBool();
+  recoding.ascii = !recoding.ansi && input.ConsumeBool();
   const std::string line = input.ConsumeRemainingBytesAsString();
 
-  const std::string header = RecodeHeaderLine(line, options);
-  if (!options.csv && !options.ansi && !options.ascii) FUZZ_CHECK(header == line);
+  const std::string header = RecodeHeaderLine(line, recoding);
+  if (!recoding.csv && !recoding.ansi && !recoding.ascii) FUZZ_CHECK(header == line);
   FUZZ_CHECK(header.size() <= line.size());
 
   std::string out = "left over";

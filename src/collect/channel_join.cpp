@@ -8,11 +8,6 @@
 namespace tornquil {
 namespace {
 
-std::int64_t KeyTime(const CollectTools& tools, std::string_view key) {
-  return TimestampKey(key, tools.options.separator, tools.text,
-                      tools.platform.TimeZoneBiasMinutes());
-}
-
 void ReadChannelLine(const CollectTools& tools, ChannelFile& channel,
                      std::size_t required_separators) {
   const char separator = tools.options.separator;
@@ -34,7 +29,7 @@ void ReadChannelLine(const CollectTools& tools, ChannelFile& channel,
 
 std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
   if (!channel.key_time_known) {
-    channel.key_time = KeyTime(tools, channel.key);
+    channel.key_time = RecordKey(tools.platform, channel.key, tools.options.separator, tools.text);
     channel.key_time_known = true;
   }
   return channel.key_time;
@@ -42,7 +37,7 @@ std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
 
 std::int64_t MainTime(const CollectTools& tools, RecordTime& record) {
   if (!record.time_known) {
-    record.time = KeyTime(tools, record.key);
+    record.time = RecordKey(tools.platform, record.key, tools.options.separator, tools.text);
     record.time_known = true;
   }
   return record.time;

@@ -12,6 +12,7 @@
 #include "text/recode.h"
 #include "text/record_date.h"
 #include "text/text_search.h"
+#include "text/timestamp_key.h"
 #include "text/working_text.h"
 
 namespace tornquil {
@@ -152,11 +153,7 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
     if (options.csv) RecodeDataLineInPlace(collection.recoded);
     data = collection.recoded;
   }
-  // The key is the time field with its separator; empty without a separator.
-  const std::size_t separator_at = data.find(options.separator);
-  const std::string_view key = separator_at == std::string_view::npos
-                                   ? std::string_view()
-                                   : data.substr(0, separator_at + 1);
+  const std::string_view key = TimeFieldOf(data, options.separator);
   // The time field is what comes before the separator; nothing without one.
   if (!rejected && key.size() > kMaxTimeFieldLength + 1) {
     TORNQUIL_RETURN_IF_FAILED(Reject(collection, &rejected, [&] {

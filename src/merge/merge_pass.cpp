@@ -69,16 +69,6 @@ std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
   return line;
 }
 
-std::string_view FirstField(std::string_view line, char separator) {
-  std::size_t at = line.find(separator);
-  return at == std::string_view::npos ? std::string_view() : line.substr(0, at + 1);
-}
-
-std::int64_t KeyOf(const MergeInputs& inputs, std::string_view first_field) {
-  return TimestampKey(first_field, inputs.tools.options.separator, inputs.tools.text,
-                      inputs.tools.platform.TimeZoneBiasMinutes());
-}
-
 // The next line of allsensors.csv becomes the pending record; an exhausted or
 // unopened file gives an empty record with key 0 and sets `*exhausted`.
 Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraRecord& record,
@@ -90,22 +80,19 @@ Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraReco
   if (reader.is_open() && reader.error() != 0) {
     return Failure(Operation::kRead, inputs.extra_path, reader.error());
   }
-  std::size_t at = line.find(inputs.tools.options.separator);
-  if (at == std::string_view::npos) {
-    record.firstField = std::string_view();
-    record.rest = line;
-  } else {
-    record.firstField = line.substr(0, at + 1);
-    record.rest = line.substr(at);
-  }
-  record.key = KeyOf(inputs, record.firstField);
+  const char separator = inputs.tools.options.separator;
+  record.firstField = TimeFieldOf(line, separator);
+  // The rest begins with the separator, which the joined record keeps.
+  record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
+  record.key = RecordKey(inputs.tools.platform, record.firstField, separator, inputs.tools.text);
   return {};
 }
 
 Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
   const RunOptions& options = inputs.tools.options;
-  std::string_view first_field = FirstField(line, options.separator);
-  std::int64_t key = KeyOf(inputs, first_field);
+  std::string_view first_field = TimeFieldOf(line, options.separator);
+  std::int64_t key =
+      RecordKey(inputs.tools.platform, first_field, options.separator, inputs.tools.text);
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending));
@@ -244,7 +231,8 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
     TORNQUIL_RETURN_IF_FAILED(
         CreateWswinFile(inputs.tools.platform, inputs.wswin_path, &pass.wswin_file.writer));
   }
-  RecodeHeaderLineInPlace(header, options);
+  RecodeHeaderLineInPlace(header,
+                          {.csv = options.csv, .ansi = options.ansi, .ascii = options.ascii});
   if (int error = WriteTextLine(pass.output_csv, header)) {
     return Failure(Operation::kWrite, inputs.output_path, error);
   }

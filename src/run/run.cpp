@@ -12,11 +12,11 @@
 #include "collect/soil_channels.h"
 #include "collect/temperature_channels.h"
 #include "merge/merge_pass.h"
+#include "run/command_line.h"
 #include "run/console_hold.h"
 #include "run/passed_over_notices.h"
 #include "run/progress_line.h"
 #include "run/run_context.h"
-#include "run/run_options.h"
 #include "run/start_checks.h"
 #include "run/usage.h"
 

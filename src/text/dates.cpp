@@ -321,18 +321,4 @@ void AppendDateTimeText(std::string& out, const DateTime& value, const DateForma
   AppendByPattern(out, format.long_time_pattern, value, format, settings, true);
 }
 
-std::string WriteDateTime(std::string_view pattern, const DateTime& value, const DateFormat& format,
-                          const TextSettings& settings) {
-  std::string out;
-  AppendDateTime(out, pattern, value, format, settings);
-  return out;
-}
-
-std::string DateTimeText(const DateTime& value, const DateFormat& format,
-                         const TextSettings& settings) {
-  std::string out;
-  AppendDateTimeText(out, value, format, settings);
-  return out;
-}
-
 }  // namespace tornquil

@@ -27,16 +27,14 @@ std::optional<DateTime> ReadTime(std::string_view text, const TextSettings& sett
 std::optional<DateTime> ReadDateTime(std::string_view text, const DateFormat& format,
                                      const TextSettings& settings);
 
-std::string WriteDateTime(std::string_view pattern, const DateTime& value, const DateFormat& format,
-                          const TextSettings& settings);
-// The short date pattern, then (unless the time is 00:00:00) a blank and the long time pattern.
-std::string DateTimeText(const DateTime& value, const DateFormat& format,
-                         const TextSettings& settings);
+// The writers append to `out`, so that a caller builds a line in a reused
+// buffer and allocates nothing per record.
 
-// The same two texts appended to `out`, for callers that build a line in a
-// reused buffer and must not allocate per record.
+// Appends `value` written by `pattern`.
 void AppendDateTime(std::string& out, std::string_view pattern, const DateTime& value,
                     const DateFormat& format, const TextSettings& settings);
+// Appends the short date pattern, then (unless the time is 00:00:00) a blank
+// and the long time pattern.
 void AppendDateTimeText(std::string& out, const DateTime& value, const DateFormat& format,
                         const TextSettings& settings);
 

@@ -207,24 +207,10 @@ void WriteNumber(long double value, int decimals, const TextSettings& settings, 
   WriteFinite(value, decimals, 21, settings, out);
 }
 
-std::string WriteNumber(double value, int decimals, const TextSettings& settings) {
+std::string ReplaceAll(std::string_view text, std::string_view old_text,
+                       std::string_view new_text) {
+  if (old_text.empty()) return std::string(text);
   std::string out;
-  WriteNumber(value, decimals, settings, out);
-  return out;
-}
-
-std::string WriteNumber(long double value, int decimals, const TextSettings& settings) {
-  std::string out;
-  WriteNumber(value, decimals, settings, out);
-  return out;
-}
-
-void ReplaceAll(std::string_view text, std::string_view old_text, std::string_view new_text,
-                std::string& out) {
-  if (old_text.empty()) {
-    out += text;
-    return;
-  }
   std::size_t from = 0;
   for (std::size_t at = text.find(old_text); at != std::string_view::npos;
        at = text.find(old_text, from)) {
@@ -233,12 +219,6 @@ void ReplaceAll(std::string_view text, std::string_view old_text, std::string_vi
     from = at + old_text.size();
   }
   out.append(text, from);
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view old_text,
-                       std::string_view new_text) {
-  std::string out;
-  ReplaceAll(text, old_text, new_text, out);
   return out;
 }
 

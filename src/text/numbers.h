@@ -24,13 +24,9 @@ NumberText ReadNumber(std::string_view text);
 // double and the extended overload differ in how many digits the rounding looks at.
 void WriteNumber(double value, int decimals, const TextSettings& settings, std::string& out);
 void WriteNumber(long double value, int decimals, const TextSettings& settings, std::string& out);
-std::string WriteNumber(double value, int decimals, const TextSettings& settings);
-std::string WriteNumber(long double value, int decimals, const TextSettings& settings);
 
-// Appends `text` with every occurrence of `old_text` (not empty) replaced by
+// `text` with every occurrence of `old_text` (not empty) replaced by
 // `new_text`, scanning left to right without rescanning replacements.
-void ReplaceAll(std::string_view text, std::string_view old_text, std::string_view new_text,
-                std::string& out);
 std::string ReplaceAll(std::string_view text, std::string_view old_text, std::string_view new_text);
 
 }  // namespace tornquil

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
-
-#include "text/numbers.h"
+#include <string_view>
 
 namespace tornquil {
 namespace {
@@ -87,16 +86,10 @@ void ApplyRows(std::span<const Replacement> rows, std::string& text) {
 
 }  // namespace
 
-void RecodeHeaderLineInPlace(std::string& text, const RunOptions& options) {
-  if (options.csv) ApplyRows(kCommaToSemicolon, text);
-  if (options.ansi) ApplyRows(kAnsiRows, text);
-  if (options.ascii) ApplyRows(kAsciiRows, text);
-}
-
-std::string RecodeHeaderLine(std::string_view line, const RunOptions& options) {
-  std::string text(line);
-  RecodeHeaderLineInPlace(text, options);
-  return text;
+void RecodeHeaderLineInPlace(std::string& text, const HeaderRecoding& recoding) {
+  if (recoding.csv) ApplyRows(kCommaToSemicolon, text);
+  if (recoding.ansi) ApplyRows(kAnsiRows, text);
+  if (recoding.ascii) ApplyRows(kAsciiRows, text);
 }
 
 void RecodeDataLineInPlace(std::string& text) {
@@ -110,17 +103,6 @@ void RecodeDataLineInPlace(std::string& text) {
       c = ',';
     }
   }
-}
-
-void RecodeDataLine(std::string_view line, std::string& out) {
-  out.assign(line);
-  RecodeDataLineInPlace(out);
-}
-
-std::string RecodeDataLine(std::string_view line) {
-  std::string out;
-  RecodeDataLine(line, out);
-  return out;
 }
 
 // Applies the marker rows, in order, to the bytes [begin, end) where they
@@ -184,17 +166,6 @@ void StripEmptyMarkersInPlace(std::string& text) {
     read = run_end;
   }
   text.resize(write);
-}
-
-void StripEmptyMarkers(std::string_view line, std::string& out) {
-  out.assign(line);
-  StripEmptyMarkersInPlace(out);
-}
-
-std::string StripEmptyMarkers(std::string_view line) {
-  std::string out;
-  StripEmptyMarkers(line, out);
-  return out;
 }
 
 }  // namespace tornquil

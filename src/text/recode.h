@@ -3,26 +3,25 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "base/run_options.h"
 
 namespace tornquil {
 
+// The switches that recode the header line. ansi and ascii are never on
+// together: the command line drops ascii when ansi is given.
+struct HeaderRecoding {
+  bool csv = false;
+  bool ansi = false;
+  bool ascii = false;
+};
+
 // With csv: every "," becomes ";"; with ansi or ascii: the UTF-8 unit signs and
 // umlauts become code page 1252 or 437/850 bytes.
-std::string RecodeHeaderLine(std::string_view line, const RunOptions& options);
-void RecodeHeaderLineInPlace(std::string& text, const RunOptions& options);
+void RecodeHeaderLineInPlace(std::string& text, const HeaderRecoding& recoding);
 
-// Every "," becomes ";", then every "." becomes ",". `out` is replaced.
-void RecodeDataLine(std::string_view line, std::string& out);
-std::string RecodeDataLine(std::string_view line);
+// Every "," becomes ";", then every "." becomes ",".
 void RecodeDataLineInPlace(std::string& text);
 
 // Removes "----.-", "---.--", "---.-", "--.-", "---" and "--", in this order.
-// `out` is replaced.
-void StripEmptyMarkers(std::string_view line, std::string& out);
-std::string StripEmptyMarkers(std::string_view line);
 void StripEmptyMarkersInPlace(std::string& text);
 
 // The recodings work where the text lies: each replacement is no longer than

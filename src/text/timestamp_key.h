@@ -1,17 +1,35 @@
-// The whole-second key by which records of the same moment are joined.
+// The time field of a record and the whole-second key by which records of the
+// same moment are joined.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
+
+// The time field of a record line, its first field, with the separator after
+// it: the text by which records of one moment are matched and their key is
+// read. Empty when the line holds no separator.
+inline std::string_view TimeFieldOf(std::string_view line, char separator) {
+  const std::size_t at = line.find(separator);
+  return at == std::string_view::npos ? std::string_view() : line.substr(0, at + 1);
+}
 
 // Seconds since 1970 of a time field read as local time, shifted to UTC by
 // `bias_minutes` (the platform's bias at the moment of the call); 0 for a text
 // that is no date-time. A trailing `field_separator` is ignored.
 std::int64_t TimestampKey(std::string_view text, char field_separator, const TextSettings& settings,
                           int bias_minutes);
+
+// The key of a record's time field as a run joins records by it: under the
+// time-zone bias that `platform` gives at the moment of the call.
+inline std::int64_t RecordKey(Platform& platform, std::string_view time_field, char field_separator,
+                              const TextSettings& settings) {
+  return TimestampKey(time_field, field_separator, settings, platform.TimeZoneBiasMinutes());
+}
 
 }  // namespace tornquil

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/field_split.h"
 #include "text/numbers.h"
 
 namespace tornquil {
@@ -155,11 +156,6 @@ void ConvertValue(UnitConversion conversion, std::string_view value, bool empty,
   std::string_view converted = std::string_view(out).substr(start);
   char* const begin = out.data();
   out.resize(static_cast<std::size_t>(PutPassedValue(converted, empty, begin + start) - begin));
-}
-
-void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,
-                  std::string& out) {
-  ConvertValue(UnitConversionOf(m, header[m]), record[m], empty, out);
 }
 
 }  // namespace tornquil

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "text/field_split.h"
-
 namespace tornquil {
 
 // What a value goes through on its way into the WSWin file, decided by the
@@ -46,11 +44,5 @@ void ConvertValue(UnitConversion conversion, std::string_view value, bool empty,
 // The same for a value that passes through unconverted, put at `out`, which
 // has room for value.size() bytes; returns the end of what was put.
 char* PutPassedValue(std::string_view value, bool empty, char* out);
-
-// Appends the WSWin value text of field `m` (1-based) of `record`, converted
-// by the unit found in field `m` of `header`, with a decimal comma. With
-// `empty`, every "--" is removed from the value.
-void ConvertField(int m, const FieldArray& record, const FieldArray& header, bool empty,
-                  std::string& out);
 
 }  // namespace tornquil

@@ -21,11 +21,8 @@ void PutTwoDigits(char* at, int value) {
 }  // namespace
 
 std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
-  DateFormat naming;
-  naming.short_date_pattern = "mm_YY";
-  // A date read alone is at midnight, so only the month and year are written.
   std::string name = "EXP";
-  AppendDateTimeText(name, date, naming, settings);
+  AppendDateTime(name, "mm_YY", date, DateFormat{}, settings);
   name += ".csv";
   return name;
 }

@@ -86,11 +86,6 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
   return units;
 }
 
-void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
-                    bool empty, const TextSettings& settings, std::string& out) {
-  BuildWswinLine(record, layout.map, ColumnUnitsOf(layout, header), empty, settings, out);
-}
-
 void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
                     const WswinColumnUnits& units, bool empty, const TextSettings& settings,
                     std::string& out) {

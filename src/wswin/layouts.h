@@ -33,13 +33,10 @@ using WswinColumnUnits = std::array<UnitConversion, kWswinValueColumns>;
 WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& header);
 
 // Replaces `out` with the WSWin data line of `record`: date and time columns,
-// then the 35 converted values, separated by ";".
-void BuildWswinLine(const FieldArray& record, const FieldArray& header, const InputLayout& layout,
-                    bool empty, const TextSettings& settings, std::string& out);
-
-// The same with the record field and the conversion of every column already
-// chosen, as the merge pass does once for all records of a field count. A
-// column fed by field 0 (a slot never filled) stays empty.
+// then the 35 converted values, separated by ";". The record field and the
+// conversion of every column are chosen once for all records of a field
+// count (wswin/wswin_columns.h). A column fed by field 0 (a slot never
+// filled) stays empty.
 void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
                     const WswinColumnUnits& units, bool empty, const TextSettings& settings,
                     std::string& out);

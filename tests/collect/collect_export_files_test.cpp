@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "collect/scripted_platform.h"
+#include "run/command_line.h"
 #include "run/run_context.h"
-#include "run/run_options.h"
 #include "support/test_platform.h"
 #include "wswin/import_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_options.h"
+#include "run/command_line.h"
 #include "support/test_platform.h"
 
 namespace tornquil {

@@ -1,8 +1,8 @@
 // The start of a run: banner, usage, switches, paths and the progress lines.
 #include <gtest/gtest.h>
 
+#include "run/command_line.h"
 #include "run/run.h"
-#include "run/run_options.h"
 #include "run/run_paths.h"
 #include "run/usage.h"
 #include "support/code_page_932.h"

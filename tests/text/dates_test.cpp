@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/convenience_forms.h"
 #include "support/text_settings_2025.h"
 
 namespace tornquil {

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "support/convenience_forms.h"
+
 namespace tornquil {
 namespace {
 

@@ -6,19 +6,11 @@
 
 #include <string>
 
+#include "support/convenience_forms.h"
 #include "text/numbers.h"
 
 namespace tornquil {
 namespace {
-
-RunOptions Options(bool csv, bool ansi, bool ascii) {
-  RunOptions options;
-  options.csv = csv;
-  options.ansi = ansi;
-  options.ascii = ascii;
-  options.separator = csv ? ';' : ',';
-  return options;
-}
 
 // A header that holds every character of both tables, plus bytes no table knows.
 constexpr std::string_view kUtf8Header =
@@ -28,40 +20,44 @@ constexpr std::string_view kUtf8Header =
 TEST(RecodeHeaderLine, FollowsTheSwitches) {
   struct Case {
     const char* what;
-    RunOptions options;
+    HeaderRecoding recoding;
     std::string expected;
   };
   const Case cases[] = {
-      {"no switch", Options(false, false, false), std::string(kUtf8Header)},
-      {"csv", Options(true, false, false),
+      {"no switch", {}, std::string(kUtf8Header)},
+      {"csv",
+       {.csv = true},
        "Time;Temperature(\xE2\x84\x83);Temp(\xE2\x84\x89);\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F;"
        "\xC3\x84\xC3\x96\xC3\x9C;Dir(\xC2\xB0);Rain(\xC2\xB5m\xC2\xB3);Luftf\xE4uchte"},
       // Micro sign and superscript three are in no table; the single byte E4
       // is already a code page letter and is left alone.
-      {"ansi", Options(false, true, false),
+      {"ansi",
+       {.ansi = true},
        "Time,Temperature(\xB0\x43),Temp(\xB0\x46),\xE4\xF6\xFC\xDF,\xC4\xD6\xDC,Dir(\xB0),"
        "Rain(\xC2\xB5m\xC2\xB3),Luftf\xE4uchte"},
-      {"ascii", Options(false, false, true),
+      {"ascii",
+       {.ascii = true},
        "Time,Temperature(\xF8\x43),Temp(\xF8\x46),\x84\x94\x81\xE1,\x8E\x99\x9A,Dir(\xF8),"
        "Rain(\xC2\xB5m\xC2\xB3),Luftf\xE4uchte"},
-      {"csv and ansi", Options(true, true, false),
+      {"csv and ansi",
+       {.csv = true, .ansi = true},
        "Time;Temperature(\xB0\x43);Temp(\xB0\x46);\xE4\xF6\xFC\xDF;\xC4\xD6\xDC;Dir(\xB0);"
        "Rain(\xC2\xB5m\xC2\xB3);Luftf\xE4uchte"},
-      {"csv and ascii", Options(true, false, true),
+      {"csv and ascii",
+       {.csv = true, .ascii = true},
        "Time;Temperature(\xF8\x43);Temp(\xF8\x46);\x84\x94\x81\xE1;\x8E\x99\x9A;Dir(\xF8);"
        "Rain(\xC2\xB5m\xC2\xB3);Luftf\xE4uchte"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RecodeHeaderLine(kUtf8Header, c.options), c.expected) << c.what;
+    EXPECT_EQ(RecodeHeaderLine(kUtf8Header, c.recoding), c.expected) << c.what;
   }
 }
 
 TEST(RecodeHeaderLine, CelsiusFieldAsInTheStationHeader) {
-  EXPECT_EQ(RecodeHeaderLine("Temperature(\xE2\x84\x83)", Options(false, true, false)),
-            "Temperature(\xB0\x43)");
-  EXPECT_EQ(RecodeHeaderLine("Temperature(\xE2\x84\x83)", Options(false, false, true)),
+  EXPECT_EQ(RecodeHeaderLine("Temperature(\xE2\x84\x83)", {.ansi = true}), "Temperature(\xB0\x43)");
+  EXPECT_EQ(RecodeHeaderLine("Temperature(\xE2\x84\x83)", {.ascii = true}),
             "Temperature(\xF8\x43)");
-  EXPECT_EQ(RecodeHeaderLine("", Options(true, true, false)), "");
+  EXPECT_EQ(RecodeHeaderLine("", {.csv = true, .ansi = true}), "");
 }
 
 TEST(RecodeDataLine, SeparatorsBeforePoints) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/test_platform.h"
 #include "support/text_settings_2025.h"
 #include "text/dates.h"
 
@@ -13,6 +14,39 @@ namespace tornquil {
 namespace {
 
 using testing::Settings2025;
+using testing::TestPlatform;
+
+TEST(TimeFieldOf, IsTheFirstFieldWithItsSeparator) {
+  struct Case {
+    std::string line;
+    char separator;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"2023-01-05 12:30,21.5,--", ',', "2023-01-05 12:30,"},
+      {"2023-01-05 12:30;21,5;--", ';', "2023-01-05 12:30;"},
+      {"2023-01-05 12:30,21.5", ';', ""},  // no separator of the run: no time field
+      {"2023-01-05 12:30", ',', ""},
+      {",21.5,", ',', ","},
+      {"a,b,", ',', "a,"},
+      {"", ',', ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeFieldOf(c.line, c.separator), c.expected) << c.line;
+  }
+}
+
+TEST(RecordKey, TakesThePlatformBiasInForceAtEachCall) {
+  TestPlatform platform;
+  const TextSettings settings = Settings2025();
+  platform.bias_minutes = -60;
+  EXPECT_EQ(RecordKey(platform, "2023-01-05 12:30,", ',', settings), 1672918200);
+  // Summer time begins while the run goes on: later records get the new bias.
+  platform.bias_minutes = -120;
+  EXPECT_EQ(RecordKey(platform, "2023-01-05 12:30,", ',', settings), 1672914600);
+  EXPECT_EQ(RecordKey(platform, "2023-01-05 12:30;", ';', settings), 1672914600);
+  EXPECT_EQ(RecordKey(platform, "Time,", ',', settings), 0);
+}
 
 TEST(TimestampKey, KeysOfStationTimeFields) {
   struct Case {

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "support/convenience_forms.h"
+#include "text/field_split.h"
+
 namespace tornquil {
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/convenience_forms.h"
 #include "wswin/import_file.h"
 
 namespace tornquil {

@@ -1,4 +1,4 @@
-#include "run/run_options.h"
+#include "run/command_line.h"
 
 #include "base/ascii.h"
 
