@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/stage_run.h"
 #include "support/test_platform.h"
@@ -229,6 +230,104 @@ TEST(MergePass, HeaderTailAndRecodings) {
     EXPECT_EQ(result.output, c.header + "\r\n") << c.extra << c.csv << c.ansi << c.ascii;
     EXPECT_EQ(result.totals.headerFieldCount, c.fields) << c.extra << c.csv;
   }
+}
+
+// The stage's own ends: each leaves the work directory with no output and no
+// temporary file, and tells the run what ended it.
+TEST(MergeIntermediateFiles, EndsWithoutWritingAnything) {
+  struct Case {
+    const char* what;
+    const char* default_csv;  // null: no default.csv
+    Failure check = {};       // what the check before the commit says
+    std::string console;      // after the begin line
+    int exit_code;
+  };
+  const Case cases[] = {
+      {.what = "no default.csv",
+       .default_csv = nullptr,
+       .console = "Cannot open file <dir>default.csv!\a\r\n",
+       .exit_code = 2},
+      {.what = "an empty default.csv",
+       .default_csv = "",
+       .console = "begin\r\nNo line in file <dir>default.csv - nothing written!\a\r\n",
+       .exit_code = 2},
+      {.what = "the check before the commit refuses",
+       .default_csv = "Time,a\r\n2024-06-15 17:40,m\r\n",
+       .check = {Operation::kRefuse, "out.csv"},
+       .console = "begin\r\nunknown format - fields: 3 \r\nCannot write file out.csv!\a\r\n",
+       .exit_code = 5},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.default_csv != nullptr) dir.Write("default.csv", c.default_csv);
+    dir.Write("allsensors.csv", "Time,b\r\n2024-06-15 17:40,x\r\n");
+    testing::TestPlatform platform;
+    testing::StageRun run(platform);
+    run.context.options.wswin = true;
+    int checks = 0;
+    MergeTotals totals;
+    Failure failure = MergeIntermediateFiles({.tools = run.Tools(),
+                                              .main_path = dir.path() + "default.csv",
+                                              .extra_path = dir.path() + "allsensors.csv",
+                                              .output_path = dir.path() + "out.csv",
+                                              .wswin_path = dir.path() + "EXP06_24.csv",
+                                              .begin_line = "begin",
+                                              .check_before_commit =
+                                                  [&] {
+                                                    ++checks;
+                                                    return c.check;
+                                                  }},
+                                             &totals);
+    EXPECT_EQ(run.End(failure), c.exit_code) << c.what;
+    std::string console = c.console;
+    if (console.find("<dir>") != std::string::npos) {
+      console.replace(console.find("<dir>"), 5, dir.path());
+    }
+    EXPECT_EQ(run.console.bytes(), console) << c.what;
+    EXPECT_EQ(checks, c.check ? 1 : 0) << c.what;
+    std::vector<std::string> names = {"allsensors.csv"};
+    if (c.default_csv != nullptr) names.push_back("default.csv");
+    EXPECT_EQ(dir.Names(), names) << c.what;
+  }
+}
+
+// With a check that lets it pass, both outputs take their final names, the
+// WSWin file first, and the totals count what they hold.
+TEST(MergeIntermediateFiles, CommitsBothOutputsAfterTheCheck) {
+  TempDir dir;
+  dir.Write("default.csv", "Time,a\r\n2024-06-15 17:40,m\r\n");
+  dir.Write("allsensors.csv", "Time,b\r\n2024-06-15 17:40,x\r\n");
+  testing::TestPlatform platform;
+  testing::StageRun run(platform);
+  run.context.options.wswin = true;
+  std::vector<std::string> seen_at_check;
+  MergeTotals totals;
+  Failure failure =
+      MergeIntermediateFiles({.tools = run.Tools(),
+                              .main_path = dir.path() + "default.csv",
+                              .extra_path = dir.path() + "allsensors.csv",
+                              .output_path = dir.path() + "out.csv",
+                              .wswin_path = dir.path() + "EXP06_24.csv",
+                              .begin_line = "begin",
+                              .check_before_commit =
+                                  [&] {
+                                    seen_at_check = {dir.Exists("out.csv") ? "out" : "-",
+                                                     dir.Exists("EXP06_24.csv") ? "wswin" : "-"};
+                                    return Failure();
+                                  }},
+                             &totals);
+  EXPECT_EQ(run.End(failure), -1);
+  // No layout and no names fit "Time,a,b": the record gets no WSWin line.
+  EXPECT_EQ(run.console.bytes(), "begin\r\nunknown format - fields: 3 \r\n");
+  // Neither final name is taken before the check.
+  EXPECT_EQ(seen_at_check, (std::vector<std::string>{"-", "-"}));
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{"EXP06_24.csv", "allsensors.csv", "default.csv", "out.csv"}));
+  EXPECT_EQ(dir.Read("out.csv"), "Time,a,b\r\n2024-06-15 17:40,m,x\r\n");
+  EXPECT_EQ(totals.linesRead, 2);
+  EXPECT_EQ(totals.headerFieldCount, 3);
+  EXPECT_EQ(totals.mismatchCount, 0);
+  EXPECT_EQ(totals.wswinLinesWritten, 1);  // the code line alone
 }
 
 }  // namespace
