@@ -1,8 +1,8 @@
-// The test platform whose file operations fail on demand: the double that
-// every failure path of a stage, of a whole run and of the whole-run fuzzer
-// is driven with. It also hands out a directory's names in a chosen order,
-// gives reads of at most a few bytes, and notes the files opened for
-// reading. Needs no test framework, so that the fuzz targets build with it.
+// The test platform whose file operations fail on demand, for the failure
+// paths of the stages, of whole runs and of the whole-run fuzz target. It
+// also hands out a directory's names in a chosen order, gives reads of at
+// most a few bytes, and notes the files opened for reading. It needs no
+// test framework, so that the fuzz targets build with it.
 #pragma once
 
 #include <algorithm>
@@ -33,7 +33,7 @@ struct Fault {
   // Counted from 1 over the operations that match, from the platform's
   // start; kEvery: each one of them.
   int nth = 1;
-  int error = 0;
+  int error = 0;  // what the operation returns instead of 0
   // The operations that matched so far, counted by the platform.
   int seen = 0;
 };
@@ -74,6 +74,18 @@ class FaultPlatform : public TestPlatform {
     return TestPlatform::RenameOver(from, to);
   }
 
+  std::vector<Fault> faults;
+  Listing listing = Listing::kAsDelivered;
+  // The most bytes one read of any file gives (0: no limit), as a pipe or a
+  // network drive may hand a file out.
+  std::size_t read_chunk = 0;
+  // Bare names in the order they were opened for reading, failed opens too.
+  std::vector<std::string> opened;
+  // The path the first fault failed (a search: the directory and the
+  // pattern); empty while none has.
+  std::string failed_path;
+
+ private:
   // Counts one operation on `path` against every fault; the error of the
   // first fault it makes fail, 0 when none does.
   int Count(Operation operation, const std::string& path) {
@@ -92,18 +104,6 @@ class FaultPlatform : public TestPlatform {
     return error;
   }
 
-  std::vector<Fault> faults;
-  Listing listing = Listing::kAsDelivered;
-  // The most bytes one read of any file gives (0: no limit), as a pipe or a
-  // network drive may hand a file out.
-  std::size_t read_chunk = 0;
-  // Bare names in the order they were opened for reading, failed opens too.
-  std::vector<std::string> opened;
-  // The path the first fault failed (a search: the directory and the
-  // pattern); empty while none has.
-  std::string failed_path;
-
- private:
   static std::string_view BareName(std::string_view path) {
     const std::size_t delimiter = path.find_last_of("/\\");
     return delimiter == std::string_view::npos ? path : path.substr(delimiter + 1);
