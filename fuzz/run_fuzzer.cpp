@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -27,7 +26,7 @@
 #include "fuzz_check.h"
 #include "platform/platform.h"
 #include "run/run.h"
-#include "support/forwarding_platform.h"
+#include "support/fault_platform.h"
 
 namespace tornquil {
 namespace {
@@ -58,90 +57,6 @@ constexpr FileName kNames[] = {
     {"allsensors.csv", true},
     {"Sensor.csv", true},
     {"202405Allsensors_a.csv", false},
-};
-
-// Counts every file operation and fails the chosen one, noting the path it
-// failed on.
-struct FaultPlan {
-  int operations = 0;
-  int fail_at = 0;  // 0: none
-  std::string failed_path;
-  bool Fails(const std::string& path) {
-    if (++operations != fail_at) return false;
-    failed_path = path;
-    return true;
-  }
-};
-
-class FuzzFile : public File {
- public:
-  FuzzFile(std::unique_ptr<File> inner, std::string path, std::size_t max_read, FaultPlan& faults)
-      : inner_(std::move(inner)), path_(std::move(path)), max_read_(max_read), faults_(faults) {}
-  int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
-    *got = 0;
-    if (faults_.Fails(path_)) return kInjectedError;
-    return inner_->Read(buffer, max_read_ == 0 ? capacity : std::min(capacity, max_read_), got);
-  }
-  int Write(std::string_view data) override {
-    return faults_.Fails(path_) ? kInjectedError : inner_->Write(data);
-  }
-  int Close() override {
-    int error = inner_->Close();
-    return faults_.Fails(path_) ? kInjectedError : error;
-  }
-
- private:
-  std::unique_ptr<File> inner_;
-  std::string path_;
-  std::size_t max_read_;
-  FaultPlan& faults_;
-};
-
-// The native file system with a fixed clock, bias and regional settings.
-class FuzzPlatform : public testing::ForwardingPlatform {
- public:
-  FuzzPlatform(std::size_t max_read, FaultPlan& faults)
-      : ForwardingPlatform(MakeNativePlatform()), max_read_(max_read), faults_(faults) {}
-  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
-    if (faults_.Fails(path)) return kInjectedError;
-    if (int error = ForwardingPlatform::OpenForReading(path, file)) return error;
-    *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
-    return 0;
-  }
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (faults_.Fails(path)) return kInjectedError;
-    if (int error = ForwardingPlatform::CreateTemporaryFile(path, file, temporary_path))
-      return error;
-    *file = std::make_unique<FuzzFile>(std::move(*file), path, max_read_, faults_);
-    return 0;
-  }
-  // The rename that commits a finished file over its final name.
-  int RenameOver(const std::string& from, const std::string& to) override {
-    if (faults_.Fails(to)) return kInjectedError;
-    return ForwardingPlatform::RenameOver(from, to);
-  }
-  RegionalSettings ReadRegionalSettings() override { return RegionalSettings{}; }
-  DateTime LocalNow() override { return DateTime{2024, 6, 15, 17, 50, 3, 0}; }
-  int TimeZoneBiasMinutes() override { return -60; }
-
- private:
-  std::size_t max_read_;
-  FaultPlan& faults_;
-};
-
-class ConsoleBytes : public File {
- public:
-  int Read(char*, std::size_t, std::size_t* got) override {
-    *got = 0;
-    return 0;
-  }
-  int Write(std::string_view data) override {
-    bytes.append(data);
-    return 0;
-  }
-  int Close() override { return 0; }
-  std::string bytes;
 };
 
 const fs::path& Root() {
@@ -223,17 +138,19 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
   if (switches & 0x08) args.push_back({"-ansi"});
   if (switches & 0x10) args.push_back({"-ascii"});
 
-  FaultPlan faults;
-  faults.fail_at = fail_at;
-  FuzzPlatform platform(max_read, faults);
-  ConsoleBytes console;
-  ConsoleBytes notices;
+  // The fixed clock, bias and regional settings of the tests; the nth file
+  // operation of any kind fails, counted in the order the run makes them.
+  testing::FaultPlatform platform;
+  platform.read_chunk = max_read;
+  if (fail_at != 0) platform.faults.push_back({.nth = fail_at, .error = kInjectedError});
+  testing::RecordingFile console;
+  testing::RecordingFile notices;
   Outcome outcome;
   outcome.exit_code = RunTornquil(args, platform, console, &notices);
-  outcome.console = std::move(console.bytes);
-  outcome.notices = std::move(notices.bytes);
-  if (!faults.failed_path.empty()) {
-    const std::string& path = faults.failed_path;
+  outcome.console = console.bytes();
+  outcome.notices = notices.bytes();
+  if (!platform.failed_path.empty()) {
+    const std::string& path = platform.failed_path;
     outcome.ended_by_injected_failure =
         outcome.exit_code == kInjectedError ||
         outcome.console.ends_with("Cannot open file " + path + "!\a\r\n") ||

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "collect/scripted_platform.h"
+#include "base/failure.h"
 #include "run/command_line.h"
-#include "run/run_context.h"
+#include "support/fault_platform.h"
+#include "support/stage_run.h"
 #include "support/test_platform.h"
 #include "wswin/import_file.h"
 
@@ -24,16 +25,15 @@ namespace tornquil {
 namespace {
 
 using testing::CrLf;
-using testing::RecordingFile;
-using testing::ScriptedPlatform;
+using testing::FaultPlatform;
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
-// An input directory, an output directory and a run context over them.
+// An input directory, an output directory and a run over them.
 struct Harness {
   explicit Harness(std::vector<std::string> switches = {}) {
     switches.insert(switches.begin(), "indir");
-    context.options = ParseSwitches(switches);
+    run.context.options = ParseSwitches(switches);
   }
 
   // Collects `name_pattern` of the input directory into `target_name` of the
@@ -41,11 +41,11 @@ struct Harness {
   // the run does, the first collection that gives a date names the WSWin file.
   int Collect(const std::string& name_pattern, const std::string& target_name = "default.csv") {
     CollectionResult result;
-    Failure failure = CollectExportFiles(CollectToolsOf(context), in.path() + name_pattern,
-                                         out.path() + target_name, &result);
-    if (failure) return EndRun(context, failure).exit_code();
+    const int exit_code = run.End(CollectExportFiles(run.Tools(), in.path() + name_pattern,
+                                                     out.path() + target_name, &result));
+    if (exit_code != -1) return exit_code;
     if (wswin_file_name.empty() && result.first_date) {
-      wswin_file_name = ExpFileName(*result.first_date, context.text);
+      wswin_file_name = ExpFileName(*result.first_date, run.context.text);
     }
     return -1;
   }
@@ -59,10 +59,8 @@ struct Harness {
 
   TempDir in;
   TempDir out;
-  ScriptedPlatform platform;
-  RecordingFile console;
-  RecordingFile notices;
-  RunContext context{platform, console, &notices};
+  FaultPlatform platform;
+  testing::StageRun run{platform};
   std::string wswin_file_name;  // the WSWin file's name, once a collection gave its date
 };
 
@@ -70,7 +68,7 @@ TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
   const std::string january = CrLf({"Time,Indoor Temperature(\xE2\x84\x83),Humidity,",
                                     "2024-01-31 23:55,21.5,40", "2024-01-31 23:59,21.4,41"});
   const std::string february = "Zeit,Innen\n2024-02-01 00:00,21.3,42\n";  // LF line ends
-  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
+  for (FaultPlatform::Listing listing : FaultPlatform::kAllListings) {
     Harness h;
     h.platform.listing = listing;
     h.in.Write("202402a.csv", february);
@@ -79,10 +77,11 @@ TEST(CollectExportFiles, TwoMonthlyFilesGiveOneHeaderAndAllRecordsInNameOrder) {
     EXPECT_EQ(h.out.Read("default.csv"),
               CrLf({"Time,Indoor Temperature(\xE2\x84\x83),Humidity", "2024-01-31 23:55,21.5,40",
                     "2024-01-31 23:59,21.4,41", "2024-02-01 00:00,21.3,42"}));
-    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(5, 3, 0, 2)}));
-    EXPECT_EQ(h.notices.bytes(), CrLf({"warning: the header line of 202402a.csv differs from that "
-                                       "of 202401A.CSV, which " +
-                                       h.out.path() + "default.csv keeps for all its lines"}));
+    EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(5, 3, 0, 2)}));
+    EXPECT_EQ(h.run.notices.bytes(),
+              CrLf({"warning: the header line of 202402a.csv differs from that "
+                    "of 202401A.CSV, which " +
+                    h.out.path() + "default.csv keeps for all its lines"}));
     EXPECT_EQ(h.wswin_file_name, "EXP01_24.csv");
     EXPECT_EQ(h.in.Read("202401A.CSV"), january);  // inputs are only read
     EXPECT_EQ(h.in.Read("202402a.csv"), february);
@@ -103,13 +102,13 @@ TEST(CollectExportFiles, TellsOfEveryFileWhoseHeaderDiffersFromTheOneTaken) {
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
   const std::string kept = ", which " + h.out.path() + "default.csv keeps for all its lines";
   EXPECT_EQ(
-      h.notices.bytes(),
+      h.run.notices.bytes(),
       CrLf({"warning: the header line of 202404A.CSV differs from that of 202402A.CSV" + kept,
             "warning: the header line of 202405A.CSV differs from that of 202402A.CSV" + kept}));
   EXPECT_EQ(h.out.Read("default.csv"),
             CrLf({"Time;Wind(m/s)", "2024/2/1 0:00;1,5", "2024/3/1 0:00;1,6", "2024/4/1 0:00;1,7",
                   "2024/6/1 0:00;1,8"}));
-  EXPECT_EQ(h.console.bytes(), CrLf({h.Report(9, 4, 0, 5)}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(9, 4, 0, 5)}));
 }
 
 TEST(CollectExportFiles, HeaderLosesOneTrailingCommaAndOnlyCsvRecodesIt) {
@@ -133,7 +132,7 @@ TEST(CollectExportFiles, HeaderLosesOneTrailingCommaAndOnlyCsvRecodesIt) {
     h.in.Write("202406A.CSV", CrLf({c.first_line, "t,1"}));
     EXPECT_EQ(h.Collect("2??????.CSV"), -1);
     EXPECT_EQ(h.out.Read("default.csv"), c.expected) << c.first_line;
-    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(2, 1, 0, 1)})) << c.first_line;
+    EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(2, 1, 0, 1)})) << c.first_line;
   }
 }
 
@@ -154,7 +153,7 @@ TEST(CollectExportFiles, DataLinesStripMarkersThenTakeTheSpreadsheetForm) {
     Harness h(c.switches);
     h.in.Write("202406A.CSV", CrLf({"Time,a,b,c,d", line}));
     EXPECT_EQ(h.Collect("2??????.CSV"), -1);
-    std::string header = h.context.options.csv ? "Time;a;b;c;d" : "Time,a,b,c,d";
+    std::string header = h.run.context.options.csv ? "Time;a;b;c;d" : "Time,a,b,c,d";
     EXPECT_EQ(h.out.Read("default.csv"), CrLf({header, c.expected_line}));
     EXPECT_EQ(h.wswin_file_name, "EXP06_24.csv");
   }
@@ -178,7 +177,7 @@ TEST(CollectExportFiles, UnprintableDataLinesAreRejectedButNotTheHeader) {
       }
     }
     expected += CrLf({h.Report(7, 1, 5, 1)});
-    EXPECT_EQ(h.console.bytes(), expected) << debug;
+    EXPECT_EQ(h.run.console.bytes(), expected) << debug;
   }
 }
 
@@ -193,7 +192,7 @@ TEST(CollectExportFiles, TemperatureChannelLinesNeedFourCommas) {
   EXPECT_EQ(h.out.Read("tempsensor1.csv"), CrLf({"Time,Temperature,Dew point,Heat index,Humidity",
                                                  "2024-06-15 17:50,20.1,10.2,20.1,50"}));
   EXPECT_EQ(
-      h.console.bytes(),
+      h.run.console.bytes(),
       CrLf(
           {"2406CH1A.CSV line 1 has wrong structure: expected: 4 fields; found: 5 fields - ignored",
            "2406CH1A.CSV line 3 has wrong structure: expected: 4 fields; found: 3 fields - ignored",
@@ -212,7 +211,7 @@ TEST(CollectExportFiles, ChannelCommasAreCountedBeforeTheSpreadsheetForm) {
   EXPECT_EQ(h.out.Read("tempsensor2.csv"),
             CrLf({"Time;T;D;H;Hum", "2024-06-15 17:50;20,1;10,2;20,1;50"}));
   EXPECT_EQ(
-      h.console.bytes(),
+      h.run.console.bytes(),
       CrLf(
           {"2406CH2A.CSV line 3 has wrong structure: expected: 4 fields; found: 0 fields - ignored",
            h.Report(3, 1, 1, 1, "tempsensor2.csv")}));
@@ -226,7 +225,7 @@ TEST(CollectExportFiles, SoilChannelLinesNeedOneComma) {
   EXPECT_EQ(h.out.Read("soilsensor1.csv"),
             CrLf({"Time,Moisture", "2024-06-15 17:50,33", "2024-06-15 18:05,34"}));
   EXPECT_EQ(
-      h.console.bytes(),
+      h.run.console.bytes(),
       CrLf({"2406SM1A.CSV line 1 has wrong structure: expected: 1 field; found: 2 fields - ignored",
             "2406SM1A.CSV line 3 has wrong structure: expected: 1 field; found: 2 fields - ignored",
             "2406SM1A.CSV line 4 has wrong structure: expected: 1 field; found: 0 fields - ignored",
@@ -240,8 +239,8 @@ TEST(CollectExportFiles, TimeFieldOfMoreThanSeventeenCharactersIsRejected) {
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
   EXPECT_EQ(h.out.Read("default.csv"), CrLf({"Time,v", "2024-06-15  17:50,1",
                                              "just text without separator", "2024-06-15 17:52,3"}));
-  EXPECT_EQ(h.console.bytes(), CrLf({"202406A.CSV line 3 has no datetime in field 1 - ignored",
-                                     h.Report(5, 3, 1, 1)}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({"202406A.CSV line 3 has no datetime in field 1 - ignored",
+                                         h.Report(5, 3, 1, 1)}));
 }
 
 TEST(CollectExportFiles, SameTimeIsCheckedAgainstTheLastLineWrittenFromTheSameFile) {
@@ -257,11 +256,11 @@ TEST(CollectExportFiles, SameTimeIsCheckedAgainstTheLastLineWrittenFromTheSameFi
     EXPECT_EQ(h.out.Read("default.csv"),
               CrLf({line("Time", "v"), line("2024-01-31 23:58", "1"), line("2024-01-31 23:59", "3"),
                     line("2024-01-31 23:58", "4"), line("2024-01-31 23:58", "5")}));
-    EXPECT_EQ(h.console.bytes(), CrLf({"202401A.CSV line 3 has same time as predecessor: " +
-                                           line("2024-01-31 23:58", "") + " ignored",
-                                       "202402A.CSV line 3 has same time as predecessor: " +
-                                           line("2024-01-31 23:58", "") + " ignored",
-                                       h.Report(8, 4, 2, 2)}));
+    EXPECT_EQ(h.run.console.bytes(), CrLf({"202401A.CSV line 3 has same time as predecessor: " +
+                                               line("2024-01-31 23:58", "") + " ignored",
+                                           "202402A.CSV line 3 has same time as predecessor: " +
+                                               line("2024-01-31 23:58", "") + " ignored",
+                                           h.Report(8, 4, 2, 2)}));
   }
 }
 
@@ -272,10 +271,11 @@ TEST(CollectExportFiles, LinesWithoutKeyCountAsSameTimeUntilALineIsWritten) {
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
   EXPECT_EQ(h.out.Read("default.csv"),
             CrLf({"Time,v", "2024-06-15 17:50,1", "", "2024-06-15 17:51,2"}));
-  EXPECT_EQ(h.console.bytes(), CrLf({"202406A.CSV line 2 has same time as predecessor:  ignored",
-                                     "202406A.CSV line 3 has same time as predecessor:  ignored",
-                                     "202406A.CSV line 6 has same time as predecessor:  ignored",
-                                     h.Report(7, 3, 3, 1)}));
+  EXPECT_EQ(
+      h.run.console.bytes(),
+      CrLf({"202406A.CSV line 2 has same time as predecessor:  ignored",
+            "202406A.CSV line 3 has same time as predecessor:  ignored",
+            "202406A.CSV line 6 has same time as predecessor:  ignored", h.Report(7, 3, 3, 1)}));
 }
 
 TEST(CollectExportFiles, RejectedLineWithTheSameTimeCountsTwoErrorsAndOneMessage) {
@@ -292,7 +292,7 @@ TEST(CollectExportFiles, RejectedLineWithTheSameTimeCountsTwoErrorsAndOneMessage
       expected = CrLf({"202406A.CSV line 3 corrupt line - unprintable characters - ignored",
                        "202406A.CSV line 4 corrupt line - unprintable characters - ignored"});
     }
-    EXPECT_EQ(h.console.bytes(), expected + CrLf({h.Report(5, 2, 3, 1)}));
+    EXPECT_EQ(h.run.console.bytes(), expected + CrLf({h.Report(5, 2, 3, 1)}));
   }
 }
 
@@ -339,7 +339,7 @@ TEST(CollectExportFiles, WswinFileNameIsTriedAgainByTheNextCollection) {
   EXPECT_EQ(h.wswin_file_name, "");
   EXPECT_EQ(h.Collect("2?????Allsensors_?.CSV", "allsensors.csv"), -1);
   EXPECT_EQ(h.wswin_file_name, "EXP06_24.csv");
-  EXPECT_EQ(h.console.bytes(),
+  EXPECT_EQ(h.run.console.bytes(),
             CrLf({h.Report(2, 1, 0, 1), h.Report(2, 1, 0, 1, "allsensors.csv")}));
 }
 
@@ -362,7 +362,7 @@ TEST(CollectExportFiles, WithoutAnyLineTheTargetIsLeftAsItWas) {
     h.out.Write("default.csv", "left by an earlier run\r\n");
     EXPECT_EQ(h.Collect("2??????.CSV"), -1) << c.what;
     EXPECT_EQ(h.out.Read("default.csv"), "left by an earlier run\r\n") << c.what;
-    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(0, 0, 0, 0)})) << c.what;
+    EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(0, 0, 0, 0)})) << c.what;
   }
   Harness h;
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
@@ -375,7 +375,7 @@ TEST(CollectExportFiles, AHeaderAloneRewritesTheTarget) {
   h.out.Write("default.csv", "left by an earlier run\r\n");
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
   EXPECT_EQ(h.out.Read("default.csv"), "Time,v\r\n");
-  EXPECT_EQ(h.console.bytes(), CrLf({h.Report(1, 0, 0, 1)}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(1, 0, 0, 1)}));
 }
 
 // Two files whose names differ only in letter case (POSIX holds both) are
@@ -384,7 +384,7 @@ TEST(CollectExportFiles, NamesEqualButForCaseAreAllCollectedInAnyDirectoryOrder)
 #ifdef _WIN32
   GTEST_SKIP() << "names that differ only in letter case cannot coexist on a Windows file system";
 #endif
-  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
+  for (FaultPlatform::Listing listing : FaultPlatform::kAllListings) {
     Harness h;
     h.platform.listing = listing;
     h.in.Write("202402a.csv", CrLf({"H", "2024-02-01 00:00,2"}));
@@ -395,8 +395,8 @@ TEST(CollectExportFiles, NamesEqualButForCaseAreAllCollectedInAnyDirectoryOrder)
     EXPECT_EQ(h.Collect("2??????.CSV"), -1);
     EXPECT_EQ(h.out.Read("default.csv"), CrLf({"H", "2023-12-01 00:00,0", "2024-01-01 00:00,1",
                                                "2024-01-01 00:05,9", "2024-02-01 00:00,2"}));
-    EXPECT_EQ(h.console.bytes(), CrLf({h.Report(8, 4, 0, 4)}));
-    EXPECT_EQ(h.notices.bytes(), "");
+    EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(8, 4, 0, 4)}));
+    EXPECT_EQ(h.run.notices.bytes(), "");
     EXPECT_EQ(h.platform.opened,
               (Names{"202312b.Csv", "202401A.CSV", "202401a.csv", "202402a.csv"}));
   }
@@ -419,10 +419,10 @@ TEST(CollectExportFiles, JunkAndHugeLinesAreCountedNeverFatal) {
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
   EXPECT_EQ(h.out.Read("default.csv"), CrLf({"Time,v", huge}));
   EXPECT_EQ(
-      h.console.bytes(),
+      h.run.console.bytes(),
       CrLf({"202401A.CSV line 2 corrupt line - unprintable characters - ignored",
             "202401A.CSV line 3 has same time as predecessor:  ignored", h.Report(5, 1, 2, 2)}));
-  EXPECT_EQ(h.notices.bytes(),
+  EXPECT_EQ(h.run.notices.bytes(),
             CrLf({"warning: " + h.in.path() +
                   "202401A.CSV line 3: end-of-file mark (Ctrl-Z); the 20 bytes after it were not "
                   "read"}));
@@ -462,7 +462,7 @@ TEST(CollectExportFiles, BytesAfterAnEndOfFileMarkAreNamedInANotice) {
       std::string collected = h.out.Read("default.csv");
       EXPECT_EQ(collected.substr(collected.find("\r\n") + 2), c.collected);
       EXPECT_EQ(
-          h.notices.bytes(),
+          h.run.notices.bytes(),
           c.notice.empty() ? "" : CrLf({"warning: " + h.in.path() + "202401A.CSV" + c.notice}));
     }
   }
@@ -472,12 +472,13 @@ TEST(CollectExportFiles, BytesAfterAnEndOfFileMarkAreNamedInANotice) {
 TEST(CollectExportFiles, AReadFailureAfterTheEndOfFileMarkEndsTheRun) {
   Harness h;
   h.platform.read_chunk = 8;
-  h.platform.fail_nth_read["202401A.CSV"] = {3, 5};
+  h.platform.faults = {
+      {.operation = Operation::kRead, .file = "202401A.CSV", .nth = 3, .error = 5}};
   h.in.Write("202401A.CSV", "Time,v\r\n\x1A" + std::string(40, 'x'));
   EXPECT_EQ(h.Collect("2??????.CSV"), 5);
-  EXPECT_EQ(h.console.bytes(), CrLf({"I/O error on file " + h.in.path() + "202401A.CSV: " +
-                                     h.platform.DescribeError(5) + " (error 5)"}));
-  EXPECT_EQ(h.notices.bytes(), "");
+  EXPECT_EQ(h.run.console.bytes(), CrLf({"I/O error on file " + h.in.path() + "202401A.CSV: " +
+                                         h.platform.DescribeError(5) + " (error 5)"}));
+  EXPECT_EQ(h.run.notices.bytes(), "");
 }
 
 // Entries named like export files that are no regular files are passed over
@@ -499,8 +500,8 @@ TEST(CollectExportFiles, EntriesThatAreNoRegularFilesArePassedOverWithANotice) {
   EXPECT_EQ(h.Collect("2??????.CSV"), -1);
   EXPECT_EQ(h.out.Read("default.csv"),
             CrLf({"H", "2024-01-01 00:00,1", "2024-04-01 00:00,4", "2024-04-01 00:00,4"}));
-  EXPECT_EQ(h.console.bytes(), CrLf({h.Report(6, 3, 0, 3)}));
-  EXPECT_EQ(h.notices.bytes(),
+  EXPECT_EQ(h.run.console.bytes(), CrLf({h.Report(6, 3, 0, 3)}));
+  EXPECT_EQ(h.run.notices.bytes(),
             CrLf({"warning: " + in + "202402A.CSV is not a regular file: passed over",
                   "warning: " + in + "202403a.csv is not a regular file: passed over",
                   "warning: " + in + "202405A.CSV is not a regular file: passed over"}));
@@ -514,9 +515,10 @@ TEST(CollectExportFiles, ADirectorySearchThatFailsEndsTheRunWithTwo) {
   Harness h;
   h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
   h.out.Write("default.csv", "left by an earlier run\r\n");
-  h.platform.fail_search["2??????.CSV"] = 5;
+  h.platform.faults = {
+      {.operation = Operation::kSearchDirectory, .file = "2??????.CSV", .error = 5}};
   EXPECT_EQ(h.Collect("2??????.CSV"), 2);
-  EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open directory " + h.in.path() + "!\a"}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({"Cannot open directory " + h.in.path() + "!\a"}));
   EXPECT_EQ(h.out.Read("default.csv"), "left by an earlier run\r\n");
   EXPECT_EQ(h.platform.opened, Names{});
 }
@@ -526,9 +528,9 @@ TEST(CollectExportFiles, AListedFileThatCannotBeOpenedEndsTheRunWithTwo) {
   h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
   h.in.Write("202402A.CSV", CrLf({"H", "2024-02-01 00:00,2"}));
   h.in.Write("202403A.CSV", CrLf({"H", "2024-03-01 00:00,3"}));
-  h.platform.fail_open["202402A.CSV"] = 13;
+  h.platform.faults = {{.operation = Operation::kOpen, .file = "202402A.CSV", .error = 13}};
   EXPECT_EQ(h.Collect("2??????.CSV"), 2);
-  EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202402A.CSV!\a"}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202402A.CSV!\a"}));
   // Nothing after is opened, and the cut collection never takes the name of
   // the intermediate file: its temporary file is gone as well.
   EXPECT_EQ(h.out.Names(), Names{});
@@ -543,7 +545,7 @@ TEST(CollectExportFiles, AnUnreadableFileOnDiskEndsTheRunWithTwo) {
     GTEST_SKIP() << "this user reads files without permission (root)";
   }
   EXPECT_EQ(h.Collect("2??????.CSV"), 2);
-  EXPECT_EQ(h.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202401A.CSV!\a"}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({"Cannot open file " + h.in.path() + "202401A.CSV!\a"}));
   EXPECT_FALSE(h.out.Exists("default.csv"));
 }
 
@@ -552,33 +554,35 @@ TEST(CollectExportFiles, ATargetThatCannotBeCreatedEndsTheRunWithFive) {
     Harness h;
     h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
     std::string target = missing_directory ? "missing/default.csv" : "default.csv";
-    h.platform.fail_create["default.csv"] = missing_directory ? 0 : 13;
+    if (!missing_directory) {
+      h.platform.faults = {{.operation = Operation::kCreate, .file = "default.csv", .error = 13}};
+    }
     EXPECT_EQ(h.Collect("2??????.CSV", target), 5);
-    EXPECT_EQ(h.console.bytes(), CrLf({"Cannot write file " + h.out.path() + target + "!\a"}));
+    EXPECT_EQ(h.run.console.bytes(), CrLf({"Cannot write file " + h.out.path() + target + "!\a"}));
   }
 }
 
 TEST(CollectExportFiles, AReadWriteOrCloseFailureEndsTheRunWithItsErrorNumber) {
   struct Case {
     const char* what;
-    std::map<std::string, int> ScriptedPlatform::*failures;
+    Operation operation;
     std::string name;
     int error;
     bool on_input;
   };
   const Case cases[] = {
-      {"input read", &ScriptedPlatform::fail_read, "202401A.CSV", 5, true},
-      {"input close", &ScriptedPlatform::fail_close, "202401A.CSV", 9, true},
-      {"target write", &ScriptedPlatform::fail_write, "default.csv", 28, false},
-      {"target close", &ScriptedPlatform::fail_close, "default.csv", 27, false},
+      {"input read", Operation::kRead, "202401A.CSV", 5, true},
+      {"input close", Operation::kClose, "202401A.CSV", 9, true},
+      {"target write", Operation::kWrite, "default.csv", 28, false},
+      {"target close", Operation::kClose, "default.csv", 27, false},
   };
   for (const Case& c : cases) {
     Harness h;
     h.in.Write("202401A.CSV", CrLf({"H", "2024-01-01 00:00,1"}));
-    (h.platform.*c.failures)[c.name] = c.error;
+    h.platform.faults = {{.operation = c.operation, .file = c.name, .error = c.error}};
     EXPECT_EQ(h.Collect("2??????.CSV"), c.error) << c.what;
     std::string path = (c.on_input ? h.in.path() : h.out.path()) + c.name;
-    EXPECT_EQ(h.console.bytes(),
+    EXPECT_EQ(h.run.console.bytes(),
               CrLf({"I/O error on file " + path + ": " + h.platform.DescribeError(c.error) +
                     " (error " + std::to_string(c.error) + ")"}))
         << c.what;

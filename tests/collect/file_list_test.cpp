@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "collect/scripted_platform.h"
+#include "base/failure.h"
 #include "support/code_page_932.h"
+#include "support/fault_platform.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
 
@@ -16,8 +17,7 @@ namespace tornquil {
 namespace {
 
 using testing::CrLf;
-using testing::RecordingFile;
-using testing::ScriptedPlatform;
+using testing::FaultPlatform;
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
@@ -112,7 +112,7 @@ TEST(SplitPattern, AtTheLastPathDelimiter) {
 }
 
 // The names a listing finds, or "<failed>" when the search failed.
-Names Listed(ScriptedPlatform& platform, const std::string& pattern) {
+Names Listed(FaultPlatform& platform, const std::string& pattern) {
   FoundEntries found;
   if (ListMatchingFiles(platform, pattern, &found) != 0) return Names{"<failed>"};
   return found.files;
@@ -125,8 +125,8 @@ TEST(ListMatchingFiles, SortedCaseInsensitivelyWhateverTheDirectoryOrder) {
     dir.Write(name, "x");
   }
   dir.Write("202307A.CSV/inside.csv", "x");  // a directory that matches the pattern
-  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
-    ScriptedPlatform platform;
+  for (FaultPlatform::Listing listing : FaultPlatform::kAllListings) {
+    FaultPlatform platform;
     platform.listing = listing;
     EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"),
               (Names{"202305a.csv", "202306A.CSV", "202312a.csv", "202401A.CSV"}));
@@ -145,8 +145,8 @@ TEST(ListMatchingFiles, NamesEqualButForCaseAreAllListedInByteOrder) {
   dir.Write("202306A.csv", "mixed");
   dir.Write("202305B.CSV", "x");
   dir.Write("202307a.CSV", "x");
-  for (ScriptedPlatform::Listing listing : ScriptedPlatform::kAllListings) {
-    ScriptedPlatform platform;
+  for (FaultPlatform::Listing listing : FaultPlatform::kAllListings) {
+    FaultPlatform platform;
     platform.listing = listing;
     EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"),
               (Names{"202305B.CSV", "202306A.CSV", "202306A.csv", "202306a.csv", "202307a.CSV"}));
@@ -181,7 +181,7 @@ TEST(ListMatchingFiles, ListsHiddenFilesButNoDirectories) {
   dir.Write(".hidden.CSV", "x");
   dir.Write("visible.csv", "x");
   dir.Write("folder.csv/inside.txt", "x");
-  ScriptedPlatform platform;
+  FaultPlatform platform;
   EXPECT_EQ(Listed(platform, dir.path() + "*.CSV"), (Names{".hidden.CSV", "visible.csv"}));
   EXPECT_EQ(Listed(platform, dir.path() + "folder.csv"), Names{});
 }
@@ -191,7 +191,7 @@ TEST(ListMatchingFiles, ListsHiddenFilesButNoDirectories) {
 TEST(ListMatchingFiles, NoMatchIsAnEmptyListAndNoDirectoryAFailure) {
   TempDir dir;
   dir.Write("default.csv", "x");
-  ScriptedPlatform platform;
+  FaultPlatform platform;
   EXPECT_EQ(Listed(platform, dir.path() + "2??????.CSV"), Names{});
   EXPECT_EQ(Listed(platform, dir.path() + testing::Native("missing/2??????.CSV")),
             Names{"<failed>"});
@@ -205,7 +205,7 @@ struct ProbeResult {
   std::string tail;
   std::string console;
 };
-ProbeResult Probe(ScriptedPlatform& platform, const std::string& pattern, bool csv = false) {
+ProbeResult Probe(FaultPlatform& platform, const std::string& pattern, bool csv = false) {
   testing::StageRun run(platform);
   std::string tail = "left over";
   const int exit_code = run.End(ProbeHeaderTail(platform, pattern, csv ? ';' : ',', &tail));
@@ -218,7 +218,7 @@ TEST(ProbeHeaderTail, FirstListedFileWhoseFirstLineHoldsTheSeparator) {
   dir.Write("B.csv", "no separator\r\nt,second line");  // first line only
   dir.Write("c.csv", "t,x,y\r\nu,z");
   dir.Write("d.csv", "t,never read");
-  ScriptedPlatform platform;
+  FaultPlatform platform;
   ProbeResult result = Probe(platform, dir.path() + "*.csv");
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.tail, ",x,y");
@@ -255,7 +255,7 @@ TEST(ProbeHeaderTail, SeparatorChosenByTheNameAndTheRun) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write(c.name, std::string(c.first_line) + "\r\n");
-    ScriptedPlatform platform;
+    FaultPlatform platform;
     ProbeResult result = Probe(platform, dir.path() + c.pattern, c.csv);
     EXPECT_TRUE(result.ok) << c.name;
     EXPECT_EQ(result.tail, c.tail) << c.name << " " << c.first_line << " csv " << c.csv;
@@ -265,7 +265,7 @@ TEST(ProbeHeaderTail, SeparatorChosenByTheNameAndTheRun) {
 
 TEST(ProbeHeaderTail, NoMatchOpensNothing) {
   TempDir dir;
-  ScriptedPlatform platform;
+  FaultPlatform platform;
   ProbeResult result = Probe(platform, dir.path() + "allsensors.csv");
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.tail, "");
@@ -276,8 +276,9 @@ TEST(ProbeHeaderTail, NoMatchOpensNothing) {
 TEST(ProbeHeaderTail, ADirectorySearchThatFailsEndsTheRunWithTwo) {
   TempDir dir;
   dir.Write("allsensors.csv", "Time;CH1\r\n");
-  ScriptedPlatform platform;
-  platform.fail_search["allsensors.csv"] = 5;
+  FaultPlatform platform;
+  platform.faults = {
+      {.operation = Operation::kSearchDirectory, .file = "allsensors.csv", .error = 5}};
   ProbeResult result = Probe(platform, dir.path() + "allsensors.csv");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.exit_code, 2);
@@ -289,8 +290,8 @@ TEST(ProbeHeaderTail, AFileThatCannotBeOpenedIsSkippedSilently) {
   TempDir dir;
   dir.Write("1.csv", "t,locked");
   dir.Write("2.csv", "t,free");
-  ScriptedPlatform platform;
-  platform.fail_open["1.csv"] = 13;
+  FaultPlatform platform;
+  platform.faults = {{.operation = Operation::kOpen, .file = "1.csv", .error = 13}};
   ProbeResult result = Probe(platform, dir.path() + "?.csv");
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.tail, ",free");
@@ -302,8 +303,10 @@ TEST(ProbeHeaderTail, AReadOrCloseFailureEndsTheRunWithItsErrorNumber) {
     TempDir dir;
     dir.Write("1.csv", "t,a");
     dir.Write("2.csv", "t,b");
-    ScriptedPlatform platform;
-    (fail_close ? platform.fail_close : platform.fail_read)["1.csv"] = 5;
+    FaultPlatform platform;
+    platform.faults = {{.operation = fail_close ? Operation::kClose : Operation::kRead,
+                        .file = "1.csv",
+                        .error = 5}};
     ProbeResult result = Probe(platform, dir.path() + "?.csv");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.exit_code, 5);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "collect/channel_merge_support.h"
 #include "collect/temperature_channels.h"
 #include "text/text_search.h"
@@ -178,12 +179,10 @@ TEST_F(SoilChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) 
     SCOPED_TRACE(c.failing_name);
     testing::TempDir fresh;
     fresh.Write("default.csv", CrLf({"Time,Indoor", At(kT1, "21")}));
-    platform.create_fails = {fresh.path() + c.failing_name, EACCES};
-    testing::RecordingFile console;
-    RunContext context(platform, console);
-    Failure failure = MergeSoilChannels(CollectToolsOf(context), fresh.path());
-    EXPECT_EQ(EndRebuild(context, failure).exit_code(), EACCES);
-    EXPECT_EQ(console.bytes(),
+    platform.faults = {{.operation = Operation::kCreate, .file = c.failing_name, .error = EACCES}};
+    testing::MergeResult result = Run(&MergeSoilChannels, ',', false, fresh.path());
+    EXPECT_EQ(result.exit_code, EACCES);
+    EXPECT_EQ(result.console,
               CrLf({"I/O error on file " + fresh.path() + c.failing_name + ": " +
                     platform.DescribeError(EACCES) + " (error " + std::to_string(EACCES) + ")"}));
     EXPECT_EQ(fresh.Read("Sensor.csv"), c.sensor_left);
@@ -194,19 +193,21 @@ TEST_F(SoilChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) 
 
 TEST_F(SoilChannelsTest, WriteAndReadFailuresEndTheRunWithTheErrorNumber) {
   dir.Write("default.csv", CrLf({"Time,Indoor", At(kT1, "21")}));
-  platform.write_fails = {dir.path() + "Sensor1.csv", ENOSPC};
+  platform.faults = {{.operation = Operation::kWrite, .file = "Sensor1.csv", .error = ENOSPC}};
   testing::MergeResult written = Merge();
   EXPECT_EQ(written.exit_code, ENOSPC);
   EXPECT_EQ(written.console, IoFailureLine("Sensor1.csv", ENOSPC));
 
-  platform.write_fails = {};
-  platform.read_fails = {dir.path() + "soilsensor2.csv", EIO};
-  platform.read_fails_bytes = CrLf({"Time,Moisture", At(kT1, "21")});
+  // A few bytes a read, so that the failing second read comes mid-file.
+  dir.Write("soilsensor2.csv", CrLf({"Time,Moisture", At(kT1, "21")}));
+  platform.faults = {
+      {.operation = Operation::kRead, .file = "soilsensor2.csv", .nth = 2, .error = EIO}};
+  platform.read_chunk = 8;
   testing::MergeResult read = Merge();
   EXPECT_EQ(read.exit_code, EIO);
   EXPECT_EQ(read.console, IoFailureLine("soilsensor2.csv", EIO));
   // Neither output takes its name, and no temporary file is left.
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"default.csv"});
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"default.csv", "soilsensor2.csv"}));
 }
 
 // The two merges in the order a run calls them: every allsensors.csv line of

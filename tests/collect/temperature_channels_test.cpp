@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
 #include "collect/channel_merge_support.h"
 
 namespace tornquil {
@@ -295,7 +296,7 @@ TEST_F(TemperatureChannelsTest, MissingSensorFileGivesAnEmptyOutput) {
 
 TEST_F(TemperatureChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) {
   dir.Write("Sensor.csv", CrLf({"Time,Rain", At(kT1, "0.1")}));
-  platform.create_fails = {dir.path() + "allsensors.csv", EACCES};
+  platform.faults = {{.operation = Operation::kCreate, .file = "allsensors.csv", .error = EACCES}};
   testing::MergeResult result = Merge();
   EXPECT_EQ(result.exit_code, EACCES);
   EXPECT_EQ(result.console, IoFailureLine("allsensors.csv", EACCES));
@@ -304,7 +305,7 @@ TEST_F(TemperatureChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorN
 
 TEST_F(TemperatureChannelsTest, WriteFailureEndsTheRunWithTheErrorNumber) {
   dir.Write("Sensor.csv", CrLf({"Time,Rain", At(kT1, "0.1")}));
-  platform.write_fails = {dir.path() + "allsensors.csv", ENOSPC};
+  platform.faults = {{.operation = Operation::kWrite, .file = "allsensors.csv", .error = ENOSPC}};
   testing::MergeResult result = Merge();
   EXPECT_EQ(result.exit_code, ENOSPC);
   EXPECT_EQ(result.console, IoFailureLine("allsensors.csv", ENOSPC));
@@ -312,13 +313,16 @@ TEST_F(TemperatureChannelsTest, WriteFailureEndsTheRunWithTheErrorNumber) {
 
 TEST_F(TemperatureChannelsTest, ReadFailureEndsTheRunWithTheErrorNumber) {
   dir.Write("Sensor.csv", CrLf({"Time,Rain", At(kT1, "0.1")}));
-  platform.read_fails = {dir.path() + "tempsensor1.csv", EIO};
-  platform.read_fails_bytes = CrLf({"Time,T,D,H,Hu", At(kT1, "1,1,1,1")});
+  // A few bytes a read, so that the failing second read comes mid-file.
+  dir.Write("tempsensor1.csv", CrLf({"Time,T,D,H,Hu", At(kT1, "1,1,1,1")}));
+  platform.faults = {
+      {.operation = Operation::kRead, .file = "tempsensor1.csv", .nth = 2, .error = EIO}};
+  platform.read_chunk = 8;
   testing::MergeResult result = Merge();
   EXPECT_EQ(result.exit_code, EIO);
   EXPECT_EQ(result.console, IoFailureLine("tempsensor1.csv", EIO));
   // The cut file never takes the name allsensors.csv, and is removed.
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Sensor.csv"});
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Sensor.csv", "tempsensor1.csv"}));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+#include "support/fault_platform.h"
 #include "support/test_platform.h"
 
 #ifndef _WIN32
@@ -142,37 +144,6 @@ TEST(CommittedOutputs, AShortNameThatCameToLeadToAFileOfTheRunIsRefusedBeforeThe
 
 // A run whose write fails (a full disk) keeps the earlier result: the files
 // it could not finish never take their names.
-class FullDiskPlatform : public testing::TestPlatform {
- public:
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
-    if (path.ends_with(full_at)) *file = std::make_unique<FullFile>(std::move(*file), full_after);
-    return 0;
-  }
-  std::string full_at;
-  int full_after = 1;  // lines written before the disk is full
-
- private:
-  class FullFile : public File {
-   public:
-    FullFile(std::unique_ptr<File> inner, int lines) : inner_(std::move(inner)), lines_(lines) {}
-    int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
-      return inner_->Read(buffer, capacity, got);
-    }
-    int Write(std::string_view data) override {
-      if (written_++ >= lines_) return ENOSPC;
-      return inner_->Write(data);
-    }
-    int Close() override { return inner_->Close(); }
-
-   private:
-    std::unique_ptr<File> inner_;
-    int lines_;
-    int written_ = 0;
-  };
-};
-
 TEST(CommittedOutputs, AFailedRunKeepsTheEarlierResult) {
   const std::pair<const char*, int> cases[] = {
       {"res.csv", 1}, {"EXP05_24.csv", 0}, {"default.csv", 1}};
@@ -188,9 +159,10 @@ TEST(CommittedOutputs, AFailedRunKeepsTheEarlierResult) {
     // The next month arrives; the disk is full this time.
     dir.Write("in/202406A.CSV", "Time,Temp\r\n2024/6/1 0:00,21.1\r\n");
     const auto before = dir.Snapshot();
-    FullDiskPlatform platform;
-    platform.full_at = full_at;
-    platform.full_after = full_after;
+    // The disk is full after `full_after` lines of `full_at`.
+    testing::FaultPlatform platform;
+    platform.faults = {
+        {.operation = Operation::kWrite, .file = full_at, .nth = full_after + 1, .error = ENOSPC}};
     testing::RunResult result =
         testing::RunInProcess({dir.Subdirectory("in"), out + "res.csv", "-wswin"}, platform);
     EXPECT_EQ(result.exit_code, ENOSPC);

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "collect/scripted_platform.h"
+#include "base/failure.h"
+#include "support/fault_platform.h"
 #include "support/test_platform.h"
 #include "text/numbers.h"
 
@@ -18,7 +19,7 @@ namespace tornquil {
 namespace {
 
 using testing::CrLf;
-using testing::ScriptedPlatform;
+using testing::FaultPlatform;
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
@@ -79,8 +80,9 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
     }
     const std::string in = dir.Subdirectory("in");
     const std::string out = dir.Subdirectory("out");
-    ScriptedPlatform platform;
-    platform.fail_search[c.failing_pattern] = EIO;
+    FaultPlatform platform;
+    platform.faults = {
+        {.operation = Operation::kSearchDirectory, .file = c.failing_pattern, .error = EIO}};
     testing::RunResult result = testing::RunInProcess({in, out + "r.csv", "-wswin"}, platform);
 
     EXPECT_EQ(result.exit_code, 2);

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "base/failure.h"
+#include "support/fault_platform.h"
 #include "support/test_platform.h"
 
 #ifndef _WIN32
@@ -33,78 +33,6 @@ constexpr int kNotADirectory = 267;  // ERROR_DIRECTORY
 #else
 constexpr int kNotADirectory = ENOTDIR;
 #endif
-
-// Counts the file operations per bare file name and fails the n-th one of a
-// kind that a test names. Reads give at most `read_chunk` bytes, so that a
-// failing read can come in the middle of a file.
-class FaultyPlatform : public testing::TestPlatform {
- public:
-  enum class Operation { kOpen, kCreate, kRead, kWrite, kClose, kRename };
-
-  void Fail(Operation operation, const std::string& name, int nth, int error) {
-    faults_[{operation, name, nth}] = error;
-  }
-
-  // The error of this call of `operation` on `path`, 0 when it succeeds.
-  int Count(Operation operation, const std::string& path) {
-    std::string name = path.substr(path.find_last_of("/\\") + 1);
-    int nth = ++counts_[{operation, name}];
-    auto fault = faults_.find({operation, name, nth});
-    return fault == faults_.end() ? 0 : fault->second;
-  }
-
-  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
-    if (int error = Count(Operation::kOpen, path)) return error;
-    if (int error = TestPlatform::OpenForReading(path, file)) return error;
-    *file = std::make_unique<FaultyFile>(*this, path, std::move(*file));
-    return 0;
-  }
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (int error = Count(Operation::kCreate, path)) return error;
-    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
-    *file = std::make_unique<FaultyFile>(*this, path, std::move(*file));
-    return 0;
-  }
-  int RenameOver(const std::string& from, const std::string& to) override {
-    if (int error = Count(Operation::kRename, to)) return error;
-    return TestPlatform::RenameOver(from, to);
-  }
-
-  std::size_t read_chunk = 0;  // 0: no limit
-
- private:
-  class FaultyFile : public File {
-   public:
-    FaultyFile(FaultyPlatform& platform, std::string path, std::unique_ptr<File> inner)
-        : platform_(platform), path_(std::move(path)), inner_(std::move(inner)) {}
-    int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
-      *got = 0;
-      if (int error = platform_.Count(Operation::kRead, path_)) return error;
-      std::size_t chunk = platform_.read_chunk;
-      return inner_->Read(buffer, chunk == 0 ? capacity : std::min(capacity, chunk), got);
-    }
-    int Write(std::string_view data) override {
-      if (int error = platform_.Count(Operation::kWrite, path_)) return error;
-      return inner_->Write(data);
-    }
-    int Close() override {
-      int error = inner_->Close();
-      if (int injected = platform_.Count(Operation::kClose, path_)) return injected;
-      return error;
-    }
-
-   private:
-    FaultyPlatform& platform_;
-    std::string path_;
-    std::unique_ptr<File> inner_;
-  };
-
-  std::map<std::tuple<Operation, std::string, int>, int> faults_;
-  std::map<std::pair<Operation, std::string>, int> counts_;
-};
-
-using Operation = FaultyPlatform::Operation;
 
 // "Time" and the numbered names or values that follow it.
 std::string Fields(const std::string& first, const std::string& prefix, int last) {
@@ -150,18 +78,15 @@ enum class Message { kCannotOpen, kCannotWrite, kIoError };
 struct Case {
   const char* what;
   Export kind;
-  Operation operation;
-  const char* file;
-  int nth;
-  int error;
-  std::size_t read_chunk;
+  testing::Fault fault;
+  std::size_t read_chunk = 0;  // the most bytes a read gives; 0: no limit
   int exit_code;
   Message message;
   const char* message_path;  // below the test directory
   // A file the run was writing when it stopped: its final name is never
   // taken. Every other file in the output directory is whole: exactly what a
   // run without the fault writes.
-  const char* unwritten;
+  const char* unwritten = nullptr;
 };
 
 std::string ExpectedLastLine(const Case& c, const std::string& path, Platform& platform) {
@@ -173,65 +98,184 @@ std::string ExpectedLastLine(const Case& c, const std::string& path, Platform& p
     case Message::kIoError:
       break;
   }
-  return "I/O error on file " + path + ": " + platform.DescribeError(c.error) + " (error " +
-         std::to_string(c.error) + ")";
+  const int error = c.fault.error;
+  return "I/O error on file " + path + ": " + platform.DescribeError(error) + " (error " +
+         std::to_string(error) + ")";
 }
 
 TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
   const Case cases[] = {
       // Collection.
-      {"an export file cannot be opened", Export::kNew, Operation::kOpen, "202406A.CSV", 1, kDenied,
-       0, 2, Message::kCannotOpen, "in/202406A.CSV", nullptr},
-      {"an all-sensors export cannot be opened", Export::kNew, Operation::kOpen,
-       "202406Allsensors_A.CSV", 1, kDenied, 0, 2, Message::kCannotOpen,
-       "in/202406Allsensors_A.CSV", nullptr},
-      {"default.csv cannot be created", Export::kNew, Operation::kCreate, "default.csv", 1, kDenied,
-       0, 5, Message::kCannotWrite, "out/default.csv", nullptr},
-      {"allsensors.csv cannot be created", Export::kNew, Operation::kCreate, "allsensors.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/allsensors.csv", nullptr},
-      {"a channel target cannot be created", Export::kOld, Operation::kCreate, "tempsensor1.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/tempsensor1.csv", nullptr},
-      {"an export file read fails mid-file", Export::kNew, Operation::kRead, "202406A.CSV", 5,
-       kBadRead, 64, kBadRead, Message::kIoError, "in/202406A.CSV", "out/default.csv"},
-      {"a collection target write fails mid-file", Export::kNew, Operation::kWrite, "default.csv",
-       3, kDiskFull, 0, kDiskFull, Message::kIoError, "out/default.csv", "out/default.csv"},
+      {.what = "an export file cannot be opened",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kOpen, .file = "202406A.CSV", .error = kDenied},
+       .exit_code = 2,
+       .message = Message::kCannotOpen,
+       .message_path = "in/202406A.CSV"},
+      {.what = "an all-sensors export cannot be opened",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kOpen, .file = "202406Allsensors_A.CSV", .error = kDenied},
+       .exit_code = 2,
+       .message = Message::kCannotOpen,
+       .message_path = "in/202406Allsensors_A.CSV"},
+      {.what = "default.csv cannot be created",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kCreate, .file = "default.csv", .error = kDenied},
+       .exit_code = 5,
+       .message = Message::kCannotWrite,
+       .message_path = "out/default.csv"},
+      {.what = "allsensors.csv cannot be created",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kCreate, .file = "allsensors.csv", .error = kDenied},
+       .exit_code = 5,
+       .message = Message::kCannotWrite,
+       .message_path = "out/allsensors.csv"},
+      {.what = "a channel target cannot be created",
+       .kind = Export::kOld,
+       .fault = {.operation = Operation::kCreate, .file = "tempsensor1.csv", .error = kDenied},
+       .exit_code = 5,
+       .message = Message::kCannotWrite,
+       .message_path = "out/tempsensor1.csv"},
+      {.what = "an export file read fails mid-file",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kRead, .file = "202406A.CSV", .nth = 5, .error = kBadRead},
+       .read_chunk = 64,
+       .exit_code = kBadRead,
+       .message = Message::kIoError,
+       .message_path = "in/202406A.CSV",
+       .unwritten = "out/default.csv"},
+      {.what = "a collection target write fails mid-file",
+       .kind = Export::kNew,
+       .fault =
+           {.operation = Operation::kWrite, .file = "default.csv", .nth = 3, .error = kDiskFull},
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/default.csv",
+       .unwritten = "out/default.csv"},
       // Channel merges of older exports.
-      {"Sensor.csv cannot be created", Export::kOld, Operation::kCreate, "Sensor.csv", 1, kDenied,
-       0, kDenied, Message::kIoError, "out/Sensor.csv", nullptr},
-      {"Sensor1.csv cannot be created", Export::kOld, Operation::kCreate, "Sensor1.csv", 1, kDenied,
-       0, kDenied, Message::kIoError, "out/Sensor1.csv", nullptr},
-      {"allsensors.csv of the channel merge cannot be created", Export::kOld, Operation::kCreate,
-       "allsensors.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/allsensors.csv", nullptr},
-      {"Sensor.csv write fails mid-file", Export::kOld, Operation::kWrite, "Sensor.csv", 3,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/Sensor.csv", "out/Sensor.csv"},
-      {"a channel file read fails mid-file", Export::kOld, Operation::kRead, "tempsensor1.csv", 2,
-       kBadRead, 64, kBadRead, Message::kIoError, "out/tempsensor1.csv", "out/allsensors.csv"},
-      {"allsensors.csv write fails mid-file", Export::kOld, Operation::kWrite, "allsensors.csv", 2,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/allsensors.csv", "out/allsensors.csv"},
+      {.what = "Sensor.csv cannot be created",
+       .kind = Export::kOld,
+       .fault = {.operation = Operation::kCreate, .file = "Sensor.csv", .error = kDenied},
+       .exit_code = kDenied,
+       .message = Message::kIoError,
+       .message_path = "out/Sensor.csv"},
+      {.what = "Sensor1.csv cannot be created",
+       .kind = Export::kOld,
+       .fault = {.operation = Operation::kCreate, .file = "Sensor1.csv", .error = kDenied},
+       .exit_code = kDenied,
+       .message = Message::kIoError,
+       .message_path = "out/Sensor1.csv"},
+      {.what = "allsensors.csv of the channel merge cannot be created",
+       .kind = Export::kOld,
+       .fault = {.operation = Operation::kCreate, .file = "allsensors.csv", .error = kDenied},
+       .exit_code = kDenied,
+       .message = Message::kIoError,
+       .message_path = "out/allsensors.csv"},
+      {.what = "Sensor.csv write fails mid-file",
+       .kind = Export::kOld,
+       .fault =
+           {.operation = Operation::kWrite, .file = "Sensor.csv", .nth = 3, .error = kDiskFull},
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/Sensor.csv",
+       .unwritten = "out/Sensor.csv"},
+      {.what = "a channel file read fails mid-file",
+       .kind = Export::kOld,
+       .fault =
+           {.operation = Operation::kRead, .file = "tempsensor1.csv", .nth = 2, .error = kBadRead},
+       .read_chunk = 64,
+       .exit_code = kBadRead,
+       .message = Message::kIoError,
+       .message_path = "out/tempsensor1.csv",
+       .unwritten = "out/allsensors.csv"},
+      {.what = "allsensors.csv write fails mid-file",
+       .kind = Export::kOld,
+       .fault =
+           {.operation = Operation::kWrite, .file = "allsensors.csv", .nth = 2, .error = kDiskFull},
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/allsensors.csv",
+       .unwritten = "out/allsensors.csv"},
       // Merge pass.
-      {"default.csv cannot be opened for the merge", Export::kNew, Operation::kOpen, "default.csv",
-       1, kDenied, 0, 2, Message::kCannotOpen, "out/default.csv", nullptr},
-      {"default.csv cannot be opened after the soil merge read it", Export::kOld, Operation::kOpen,
-       "default.csv", 2, kDenied, 0, 2, Message::kCannotOpen, "out/default.csv", nullptr},
-      {"the output CSV cannot be created", Export::kNew, Operation::kCreate, "result.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/result.csv", nullptr},
-      {"the WSWin file cannot be created", Export::kNew, Operation::kCreate, "EXP06_24.csv", 1,
-       kDenied, 0, 5, Message::kCannotWrite, "out/EXP06_24.csv", "out/result.csv"},
-      {"default.csv read fails mid-file", Export::kNew, Operation::kRead, "default.csv", 4,
-       kBadRead, 64, kBadRead, Message::kIoError, "out/default.csv", "out/result.csv"},
-      {"allsensors.csv read fails mid-file", Export::kNew, Operation::kRead, "allsensors.csv", 14,
-       kBadRead, 64, kBadRead, Message::kIoError, "out/allsensors.csv", "out/result.csv"},
-      {"the output CSV write fails mid-file", Export::kNew, Operation::kWrite, "result.csv", 3,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv"},
-      {"the WSWin file write fails mid-file", Export::kNew, Operation::kWrite, "EXP06_24.csv", 3,
-       kDiskFull, 0, kDiskFull, Message::kIoError, "out/EXP06_24.csv", "out/EXP06_24.csv"},
-      {"the output CSV close fails", Export::kNew, Operation::kClose, "result.csv", 1, kDiskFull, 0,
-       kDiskFull, Message::kIoError, "out/result.csv", "out/result.csv"},
-      {"the output CSV cannot be renamed over its final name", Export::kNew, Operation::kRename,
-       "result.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/result.csv", "out/result.csv"},
-      {"default.csv cannot be renamed over its final name", Export::kNew, Operation::kRename,
-       "default.csv", 1, kDenied, 0, kDenied, Message::kIoError, "out/default.csv",
-       "out/default.csv"},
+      {.what = "default.csv cannot be opened for the merge",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kOpen, .file = "default.csv", .error = kDenied},
+       .exit_code = 2,
+       .message = Message::kCannotOpen,
+       .message_path = "out/default.csv"},
+      {.what = "default.csv cannot be opened after the soil merge read it",
+       .kind = Export::kOld,
+       .fault = {.operation = Operation::kOpen, .file = "default.csv", .nth = 2, .error = kDenied},
+       .exit_code = 2,
+       .message = Message::kCannotOpen,
+       .message_path = "out/default.csv"},
+      {.what = "the output CSV cannot be created",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kCreate, .file = "result.csv", .error = kDenied},
+       .exit_code = 5,
+       .message = Message::kCannotWrite,
+       .message_path = "out/result.csv"},
+      {.what = "the WSWin file cannot be created",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kCreate, .file = "EXP06_24.csv", .error = kDenied},
+       .exit_code = 5,
+       .message = Message::kCannotWrite,
+       .message_path = "out/EXP06_24.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "default.csv read fails mid-file",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kRead, .file = "default.csv", .nth = 4, .error = kBadRead},
+       .read_chunk = 64,
+       .exit_code = kBadRead,
+       .message = Message::kIoError,
+       .message_path = "out/default.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "allsensors.csv read fails mid-file",
+       .kind = Export::kNew,
+       .fault =
+           {.operation = Operation::kRead, .file = "allsensors.csv", .nth = 14, .error = kBadRead},
+       .read_chunk = 64,
+       .exit_code = kBadRead,
+       .message = Message::kIoError,
+       .message_path = "out/allsensors.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "the output CSV write fails mid-file",
+       .kind = Export::kNew,
+       .fault =
+           {.operation = Operation::kWrite, .file = "result.csv", .nth = 3, .error = kDiskFull},
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/result.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "the WSWin file write fails mid-file",
+       .kind = Export::kNew,
+       .fault =
+           {.operation = Operation::kWrite, .file = "EXP06_24.csv", .nth = 3, .error = kDiskFull},
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/EXP06_24.csv",
+       .unwritten = "out/EXP06_24.csv"},
+      {.what = "the output CSV close fails",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kClose, .file = "result.csv", .error = kDiskFull},
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/result.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "the output CSV cannot be renamed over its final name",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kCommit, .file = "result.csv", .error = kDenied},
+       .exit_code = kDenied,
+       .message = Message::kIoError,
+       .message_path = "out/result.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "default.csv cannot be renamed over its final name",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kCommit, .file = "default.csv", .error = kDenied},
+       .exit_code = kDenied,
+       .message = Message::kIoError,
+       .message_path = "out/default.csv",
+       .unwritten = "out/default.csv"},
   };
 
   // What runs without a fault write, to cut the expected files from.
@@ -252,8 +296,8 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     WriteExport(dir, c.kind);
-    FaultyPlatform platform;
-    platform.Fail(c.operation, c.file, c.nth, c.error);
+    testing::FaultPlatform platform;
+    platform.faults = {c.fault};
     platform.read_chunk = c.read_chunk;
     testing::RunResult result =
         testing::RunInProcess({dir.path() + testing::Native("in/"),

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "collect/scripted_platform.h"
+#include "base/failure.h"
 #include "merge/merge_pass.h"
+#include "support/fault_platform.h"
 #include "support/test_platform.h"
 #include "text/numbers.h"
 
@@ -25,7 +26,7 @@ namespace tornquil {
 namespace {
 
 using testing::CrLf;
-using testing::ScriptedPlatform;
+using testing::FaultPlatform;
 using testing::TempDir;
 
 const std::string kMainHeader = "Time,Indoor(C),";
@@ -205,8 +206,11 @@ TEST(PassedOver, AFileThatExistsButCannotBeOpenedIsNamed) {
         dir->Write("in/202406Sensor-A.CSV", CrLf({"Time,s", "2024/6/1 0:00,1"}));
       }
     }
-    ScriptedPlatform platform;
-    platform.fail_open[c.file] = c.error;
+    FaultPlatform platform;
+    platform.faults = {{.operation = Operation::kOpen,
+                        .file = c.file,
+                        .nth = testing::Fault::kEvery,
+                        .error = c.error}};
     const std::string out = failing.Subdirectory("out");
     testing::RunResult result =
         testing::RunInProcess({failing.Subdirectory("in"), out + "r.csv"}, platform);
@@ -250,8 +254,11 @@ TEST(PassedOver, WithoutItsExtraSensorFileTheMergeWritesTheMainRecordsAlone) {
     } else {
       dir.Write("in/202406Allsensors_A.CSV", CrLf({"Time,CH1", "2024/6/1 0:00,5.0"}));
     }
-    ScriptedPlatform platform;
-    platform.fail_open[c.file] = EACCES;
+    FaultPlatform platform;
+    platform.faults = {{.operation = Operation::kOpen,
+                        .file = c.file,
+                        .nth = testing::Fault::kEvery,
+                        .error = EACCES}};
     const std::string out = dir.Subdirectory("out");
     testing::RunResult result =
         testing::RunInProcess({dir.Subdirectory("in"), out + "r.csv"}, platform);

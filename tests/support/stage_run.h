@@ -18,6 +18,11 @@ struct StageRun {
   // -1 when the stage went through; otherwise the run's exit code, with the
   // console line that the run writes for `failure` written.
   int End(const Failure& failure) { return failure ? EndRun(context, failure).exit_code() : -1; }
+  // The same for the channel merges, which the run ends as the rebuild of
+  // allsensors.csv.
+  int EndRebuild(const Failure& failure) {
+    return failure ? tornquil::EndRebuild(context, failure).exit_code() : -1;
+  }
 
   RecordingFile console;
   RecordingFile notices;

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "base/failure.h"
 #include "run/run_paths.h"
+#include "support/fault_platform.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
 #include "support/text_settings_2025.h"
@@ -19,7 +20,6 @@ namespace tornquil {
 namespace {
 
 using testing::CrLf;
-using testing::RecordingFile;
 using testing::TempDir;
 using testing::TestPlatform;
 
@@ -181,28 +181,14 @@ TEST(CreateWswinFile, DirectoryThatCannotBeWrittenEndsTheRunWithFive) {
   EXPECT_FALSE(fixture.dir.Exists("missing"));
 }
 
-// Creates every file as one whose writes fail, as on a full disk.
-class FullDiskPlatform : public TestPlatform {
- public:
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    *temporary_path = path + ".tmp";  // never made: the file lives in memory
-    auto failing = std::make_unique<RecordingFile>();
-    failing->FailWritesWith(kError);
-    *file = std::move(failing);
-    return 0;
-  }
-  static constexpr int kError = 28;
-};
-
 TEST(CreateWswinFile, FailedCodeLineEndsTheRunWithTheErrorNumber) {
-  FullDiskPlatform platform;
+  testing::FaultPlatform platform;
+  platform.faults = {{.operation = Operation::kWrite, .file = "EXP03_23.csv", .error = 28}};
   WswinFixture fixture(platform);
   const std::string path = fixture.dir.path() + "EXP03_23.csv";
-  EXPECT_EQ(fixture.Create(path), FullDiskPlatform::kError);
-  EXPECT_EQ(fixture.run.console.bytes(),
-            CrLf({"I/O error on file " + path + ": " +
-                  platform.DescribeError(FullDiskPlatform::kError) + " (error 28)"}));
+  EXPECT_EQ(fixture.Create(path), 28);
+  EXPECT_EQ(fixture.run.console.bytes(), CrLf({"I/O error on file " + path + ": " +
+                                               platform.DescribeError(28) + " (error 28)"}));
 }
 
 }  // namespace

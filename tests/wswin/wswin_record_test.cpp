@@ -7,6 +7,7 @@
 
 #include "real_headers.h"
 #include "run/run_context.h"
+#include "support/stage_run.h"
 #include "support/test_platform.h"
 
 namespace tornquil {
@@ -20,7 +21,7 @@ using testing::TestPlatform;
 // console, and the combined header already split.
 class WswinRecordTest : public ::testing::Test {
  protected:
-  WswinRecordTest() : context_(platform_, console_, &notices_) {
+  WswinRecordTest() {
     auto file = std::make_unique<RecordingFile>();
     wswin_ = file.get();
     file_.path = "out/EXP06_24.csv";
@@ -41,7 +42,7 @@ class WswinRecordTest : public ::testing::Test {
 
   // The combined header line and the main header line it begins with.
   void SetHeaderLines(const std::string& combined, const std::string& main, char separator) {
-    context_.options.separator = separator;
+    run_.context.options.separator = separator;
     SplitFields(combined, separator, *header_);
     SetWswinHeader(state_, *header_, combined, main, separator);
   }
@@ -59,16 +60,14 @@ class WswinRecordTest : public ::testing::Test {
 
   // Writes the record's line; a failure ends the run as the run ends it.
   Status Write(std::string_view record) {
-    Failure failure =
-        WriteWswinRecord(record, context_.options, context_.text, context_.console, state_, file_);
-    return failure ? EndRun(context_, failure) : Status::Continue();
+    Failure failure = WriteWswinRecord(record, run_.context.options, run_.context.text,
+                                       run_.context.console, state_, file_);
+    return failure ? EndRun(run_.context, failure) : Status::Continue();
   }
 
   testing::InMemoryOutputPlatform platform_;
-  RecordingFile console_;
-  RecordingFile notices_;
+  testing::StageRun run_{platform_};
   RecordingFile* wswin_ = nullptr;
-  RunContext context_;
   WswinFile file_;
   std::unique_ptr<FieldArray> header_ = std::make_unique<FieldArray>();
   WswinRecordState state_;
@@ -84,7 +83,7 @@ TEST_F(WswinRecordTest, WritesTheLineOfARecordWithALayout) {
   EXPECT_EQ(state_.line, kLayout90Line);
   EXPECT_EQ(state_.field_count, 90);
   EXPECT_EQ(state_.lines_written, 1);
-  EXPECT_EQ(console_.bytes(), "");
+  EXPECT_EQ(run_.console.bytes(), "");
 }
 
 TEST_F(WswinRecordTest, SplitsAtTheRunsSeparator) {
@@ -93,7 +92,7 @@ TEST_F(WswinRecordTest, SplitsAtTheRunsSeparator) {
   EXPECT_EQ(wswin_->bytes(), CrLf({kLayout90Line}));
   ASSERT_TRUE(Write(Record(90, ',')).ok());  // one field only
   EXPECT_EQ(state_.field_count, 1);
-  EXPECT_EQ(console_.bytes(), CrLf({"unknown format - fields: 1 "}));
+  EXPECT_EQ(run_.console.bytes(), CrLf({"unknown format - fields: 1 "}));
 }
 
 TEST_F(WswinRecordTest, ReportsARecordWithoutLayoutAndWritesNothingForIt) {
@@ -101,8 +100,9 @@ TEST_F(WswinRecordTest, ReportsARecordWithoutLayoutAndWritesNothingForIt) {
   ASSERT_TRUE(Write(Record(95, ',')).ok());
   ASSERT_TRUE(Write(Record(123, ',')).ok());  // the header names neither VPD nor Wind
   ASSERT_TRUE(Write("").ok());
-  EXPECT_EQ(console_.bytes(), CrLf({"unknown format - fields: 95 ", "unknown format - fields: 123 ",
-                                    "unknown format - fields: 0 "}));
+  EXPECT_EQ(run_.console.bytes(),
+            CrLf({"unknown format - fields: 95 ", "unknown format - fields: 123 ",
+                  "unknown format - fields: 0 "}));
   EXPECT_EQ(wswin_->bytes(), CrLf({kLayout90Line}));
   EXPECT_EQ(state_.lines_written, 1);
   EXPECT_EQ(state_.field_count, 0);
@@ -145,7 +145,7 @@ TEST_F(WswinRecordTest, ConvertsByTheHeadingsOfEachLayoutsOwnFields) {
 TEST_F(WswinRecordTest, EmptySwitchClearsDashValues) {
   std::string record = "no date,--";
   for (int field = 3; field <= 90; ++field) record += ",---";
-  context_.options.empty = true;
+  run_.context.options.empty = true;
   ASSERT_TRUE(Write(record).ok());
   // Column 1 takes field 2 ("--"), which vanishes whole; columns 29 to 31
   // take fields 54 to 56, which are no numbers and so become "--" first.
@@ -188,8 +188,8 @@ TEST_F(GermanConsoleTest, KeepsLayout91AndMapsAMainRecordWithoutExtrasByName) {
                                        ";41;42;43;44;10,0;5,0;0,0;--;18,1;18,2;18,3;18,4",
                                    "01.06.2023;00:10;" + main_values + std::string(24, ';'),
                                    "01.06.2023;00:15;" + main_values + std::string(24, ';')}));
-  EXPECT_EQ(console_.bytes(), "");
-  EXPECT_EQ(notices_.bytes(),
+  EXPECT_EQ(run_.console.bytes(), "");
+  EXPECT_EQ(run_.notices.bytes(),
             "warning: no WSWin layout for records of 21 fields: WSWin values taken by column name, "
             "11 of 35 found\r\n");
   EXPECT_EQ(state_.lines_written, 3);
@@ -218,8 +218,8 @@ TEST_F(GatewayTest, MapsItsRecordsByName) {
       "01.06.2024;12:00;23,4;45;1013,6;18,9;62;8,0;270;12,1;2,4;523,4;4";
   EXPECT_EQ(wswin_->bytes(), CrLf({main_values + ";21,5" + std::string(23, ';'),
                                    main_values + std::string(24, ';')}));
-  EXPECT_EQ(console_.bytes(), "");
-  EXPECT_EQ(notices_.bytes(),
+  EXPECT_EQ(run_.console.bytes(), "");
+  EXPECT_EQ(run_.notices.bytes(),
             CrLf({"warning: no WSWin layout for records of 32 fields: WSWin values taken by column "
                   "name, 12 of 35 found",
                   "warning: no WSWin layout for records of 30 fields: WSWin values taken by column "
@@ -233,9 +233,10 @@ TEST_F(GatewayTest, ARecordThatTheHeaderDoesNotDescribeHasNoLine) {
   ASSERT_TRUE(Write(std::string(kMain) + ",1717243200").ok());
   ASSERT_TRUE(Write(std::string(kMain) + ",1717243200,21.5,,").ok());
   EXPECT_EQ(wswin_->bytes(), "");
-  EXPECT_EQ(console_.bytes(), CrLf({"unknown format - fields: 33 ", "unknown format - fields: 31 ",
-                                    "unknown format - fields: 33 "}));
-  EXPECT_EQ(notices_.bytes(), "");
+  EXPECT_EQ(run_.console.bytes(),
+            CrLf({"unknown format - fields: 33 ", "unknown format - fields: 31 ",
+                  "unknown format - fields: 33 "}));
+  EXPECT_EQ(run_.notices.bytes(), "");
   EXPECT_EQ(state_.lines_written, 0);
 }
 
@@ -257,15 +258,15 @@ TEST_F(WswinRecordTest, MapsByNameWhereTheNamesContradictTheLayout) {
   ASSERT_TRUE(Write(Record(90, ',')).ok());
   EXPECT_EQ(wswin_->bytes(), CrLf({";;;;;-15,6;5;12;;7" + std::string(27, ';'),
                                    ";;;;;-15,6;5;12;;7" + std::string(27, ';')}));
-  EXPECT_EQ(notices_.bytes(),
+  EXPECT_EQ(run_.notices.bytes(),
             "warning: the column names contradict the WSWin layout for records of 90 fields: WSWin "
             "values taken by column name, 4 of 35 found\r\n");
-  EXPECT_EQ(console_.bytes(), "");
+  EXPECT_EQ(run_.console.bytes(), "");
 }
 
 TEST_F(WswinRecordTest, ValuesHaveNoDigitGroupsWhateverTheRegionalSettings) {
-  context_.text.has_group_separator = true;
-  context_.text.group_separator = '.';
+  run_.context.text.has_group_separator = true;
+  run_.context.text.group_separator = '.';
   std::string header;
   for (int field = 1; field <= 90; ++field) {
     if (field > 1) header += ',';
@@ -296,13 +297,13 @@ TEST_F(WswinRecordTest, AWriteFailureEndsTheRunWithTheErrorNumber) {
   Status status = Write(Record(90, ','));
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.exit_code(), 28);
-  EXPECT_EQ(console_.bytes(), "I/O error on file out/EXP06_24.csv: " + platform_.DescribeError(28) +
-                                  " (error 28)\r\n");
+  EXPECT_EQ(run_.console.bytes(), "I/O error on file out/EXP06_24.csv: " +
+                                      platform_.DescribeError(28) + " (error 28)\r\n");
   EXPECT_EQ(state_.lines_written, 0);
 }
 
 TEST_F(WswinRecordTest, AConsoleFailureEndsTheRunWithTheErrorNumber) {
-  console_.FailWritesWith(5);
+  run_.console.FailWritesWith(5);
   Status status = Write(Record(95, ','));
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.exit_code(), 5);
