@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,22 @@ TEST(MergePass, HeaderTailAndRecodings) {
   }
 }
 
+// Merges the work directory's default.csv and allsensors.csv into out.csv
+// and, with -wswin, EXP06_24.csv, saying "begin" once default.csv is open
+// and asking `check` before the commit.
+Failure MergeWithWswin(const TempDir& dir, testing::StageRun& run, std::function<Failure()> check,
+                       MergeTotals* totals) {
+  run.context.options.wswin = true;
+  return MergeIntermediateFiles({.tools = run.Tools(),
+                                 .main_path = dir.path() + "default.csv",
+                                 .extra_path = dir.path() + "allsensors.csv",
+                                 .output_path = dir.path() + "out.csv",
+                                 .wswin_path = dir.path() + "EXP06_24.csv",
+                                 .begin_line = "begin",
+                                 .check_before_commit = std::move(check)},
+                                totals);
+}
+
 // The stage's own ends: each leaves the work directory with no output and no
 // temporary file, and tells the run what ended it.
 TEST(MergeIntermediateFiles, EndsWithoutWritingAnything) {
@@ -263,21 +280,13 @@ TEST(MergeIntermediateFiles, EndsWithoutWritingAnything) {
     dir.Write("allsensors.csv", "Time,b\r\n2024-06-15 17:40,x\r\n");
     testing::TestPlatform platform;
     testing::StageRun run(platform);
-    run.context.options.wswin = true;
     int checks = 0;
     MergeTotals totals;
-    Failure failure = MergeIntermediateFiles({.tools = run.Tools(),
-                                              .main_path = dir.path() + "default.csv",
-                                              .extra_path = dir.path() + "allsensors.csv",
-                                              .output_path = dir.path() + "out.csv",
-                                              .wswin_path = dir.path() + "EXP06_24.csv",
-                                              .begin_line = "begin",
-                                              .check_before_commit =
-                                                  [&] {
-                                                    ++checks;
-                                                    return c.check;
-                                                  }},
-                                             &totals);
+    auto check = [&] {
+      ++checks;
+      return c.check;
+    };
+    Failure failure = MergeWithWswin(dir, run, check, &totals);
     EXPECT_EQ(run.End(failure), c.exit_code) << c.what;
     std::string console = c.console;
     if (console.find("<dir>") != std::string::npos) {
@@ -291,31 +300,22 @@ TEST(MergeIntermediateFiles, EndsWithoutWritingAnything) {
   }
 }
 
-// With a check that lets it pass, both outputs take their final names, the
-// WSWin file first, and the totals count what they hold.
+// With a check that lets it pass, both outputs take their final names, and
+// the totals count what they hold.
 TEST(MergeIntermediateFiles, CommitsBothOutputsAfterTheCheck) {
   TempDir dir;
   dir.Write("default.csv", "Time,a\r\n2024-06-15 17:40,m\r\n");
   dir.Write("allsensors.csv", "Time,b\r\n2024-06-15 17:40,x\r\n");
   testing::TestPlatform platform;
   testing::StageRun run(platform);
-  run.context.options.wswin = true;
   std::vector<std::string> seen_at_check;
+  auto check = [&] {
+    seen_at_check = {dir.Exists("out.csv") ? "out" : "-",
+                     dir.Exists("EXP06_24.csv") ? "wswin" : "-"};
+    return Failure();
+  };
   MergeTotals totals;
-  Failure failure =
-      MergeIntermediateFiles({.tools = run.Tools(),
-                              .main_path = dir.path() + "default.csv",
-                              .extra_path = dir.path() + "allsensors.csv",
-                              .output_path = dir.path() + "out.csv",
-                              .wswin_path = dir.path() + "EXP06_24.csv",
-                              .begin_line = "begin",
-                              .check_before_commit =
-                                  [&] {
-                                    seen_at_check = {dir.Exists("out.csv") ? "out" : "-",
-                                                     dir.Exists("EXP06_24.csv") ? "wswin" : "-"};
-                                    return Failure();
-                                  }},
-                             &totals);
+  Failure failure = MergeWithWswin(dir, run, check, &totals);
   EXPECT_EQ(run.End(failure), -1);
   // No layout and no names fit "Time,a,b": the record gets no WSWin line.
   EXPECT_EQ(run.console.bytes(), "begin\r\nunknown format - fields: 3 \r\n");
