@@ -72,8 +72,9 @@ Status Say(RunContext& context, std::string_view line);
 
 // The one place that turns a failure into the end of the run: its console
 // line and exit code. The stages and the run's own checks return a Failure,
-// and every end of a run but a successful one comes through here, so that
-// changing what a failure means is done here alone:
+// and every one of them ends the run through here, so that changing what a
+// failure means is done here alone (the other ends are the usage's exit 1,
+// and a console that fails under Say with its error number):
 //   kSearchDirectory  "Cannot open directory " + path + "!" + BEL     2
 //   kOpen             "Cannot open file " + path + "!" + BEL          2
 //   kNoLine           "No line in file " + path + " - nothing written!" + BEL   2
