@@ -45,8 +45,7 @@ class ChannelMergeTest : public ::testing::Test {
 
   // The console line of a read, write or create failure.
   std::string IoFailureLine(const std::string& name, int error) {
-    return CrLf({"I/O error on file " + dir.path() + name + ": " + platform.DescribeError(error) +
-                 " (error " + std::to_string(error) + ")"});
+    return CrLf({IoErrorLine(dir.path() + name, error)});
   }
 
   TempDir dir;

@@ -476,8 +476,7 @@ TEST(CollectExportFiles, AReadFailureAfterTheEndOfFileMarkEndsTheRun) {
       {.operation = Operation::kRead, .file = "202401A.CSV", .nth = 3, .error = 5}};
   h.in.Write("202401A.CSV", "Time,v\r\n\x1A" + std::string(40, 'x'));
   EXPECT_EQ(h.Collect("2??????.CSV"), 5);
-  EXPECT_EQ(h.run.console.bytes(), CrLf({"I/O error on file " + h.in.path() + "202401A.CSV: " +
-                                         h.platform.DescribeError(5) + " (error 5)"}));
+  EXPECT_EQ(h.run.console.bytes(), CrLf({testing::IoErrorLine(h.in.path() + "202401A.CSV", 5)}));
   EXPECT_EQ(h.run.notices.bytes(), "");
 }
 
@@ -582,10 +581,7 @@ TEST(CollectExportFiles, AReadWriteOrCloseFailureEndsTheRunWithItsErrorNumber) {
     h.platform.faults = {{.operation = c.operation, .file = c.name, .error = c.error}};
     EXPECT_EQ(h.Collect("2??????.CSV"), c.error) << c.what;
     std::string path = (c.on_input ? h.in.path() : h.out.path()) + c.name;
-    EXPECT_EQ(h.run.console.bytes(),
-              CrLf({"I/O error on file " + path + ": " + h.platform.DescribeError(c.error) +
-                    " (error " + std::to_string(c.error) + ")"}))
-        << c.what;
+    EXPECT_EQ(h.run.console.bytes(), CrLf({testing::IoErrorLine(path, c.error)})) << c.what;
   }
 }
 

@@ -310,8 +310,7 @@ TEST(ProbeHeaderTail, AReadOrCloseFailureEndsTheRunWithItsErrorNumber) {
     ProbeResult result = Probe(platform, dir.path() + "?.csv");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.exit_code, 5);
-    EXPECT_EQ(result.console, CrLf({"I/O error on file " + dir.path() +
-                                    "1.csv: " + platform.DescribeError(5) + " (error 5)"}));
+    EXPECT_EQ(result.console, CrLf({testing::IoErrorLine(dir.path() + "1.csv", 5)}));
     EXPECT_EQ(platform.opened, Names{"1.csv"});
   }
 }

@@ -182,9 +182,7 @@ TEST_F(SoilChannelsTest, OutputThatCannotBeCreatedEndsTheRunWithTheErrorNumber) 
     platform.faults = {{.operation = Operation::kCreate, .file = c.failing_name, .error = EACCES}};
     testing::MergeResult result = Run(&MergeSoilChannels, ',', false, fresh.path());
     EXPECT_EQ(result.exit_code, EACCES);
-    EXPECT_EQ(result.console,
-              CrLf({"I/O error on file " + fresh.path() + c.failing_name + ": " +
-                    platform.DescribeError(EACCES) + " (error " + std::to_string(EACCES) + ")"}));
+    EXPECT_EQ(result.console, CrLf({testing::IoErrorLine(fresh.path() + c.failing_name, EACCES)}));
     EXPECT_EQ(fresh.Read("Sensor.csv"), c.sensor_left);
     EXPECT_EQ(fresh.Read("Sensor1.csv"), c.sensor1_left);
     EXPECT_EQ(fresh.Names(), std::vector<std::string>{"default.csv"});

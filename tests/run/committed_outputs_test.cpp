@@ -166,9 +166,7 @@ TEST(CommittedOutputs, AFailedRunKeepsTheEarlierResult) {
     testing::RunResult result =
         testing::RunInProcess({dir.Subdirectory("in"), out + "res.csv", "-wswin"}, platform);
     EXPECT_EQ(result.exit_code, ENOSPC);
-    EXPECT_TRUE(result.console.ends_with("I/O error on file " + out + full_at + ": " +
-                                         platform.DescribeError(ENOSPC) + " (error " +
-                                         std::to_string(ENOSPC) + ")\r\n"))
+    EXPECT_TRUE(result.console.ends_with(CrLf({testing::IoErrorLine(out + full_at, ENOSPC)})))
         << result.console;
     // Files committed before the failure hold this run's whole content;
     // the rest are as they were. No temporary file is left.
@@ -353,10 +351,8 @@ TEST(CommittedOutputs, AFileSizeLimitEndsTheRunWithItsLine) {
   testing::RunResult result =
       testing::RunExecutableAfter("ulimit -f 64;", {dir.path() + "in/", dir.path() + "out/"});
   EXPECT_EQ(result.exit_code, EFBIG);
-  testing::TestPlatform platform;
-  EXPECT_TRUE(result.console.ends_with("\r\nI/O error on file " + dir.path() +
-                                       "out/default.csv: " + platform.DescribeError(EFBIG) +
-                                       " (error " + std::to_string(EFBIG) + ")\r\n"))
+  EXPECT_TRUE(result.console.ends_with(
+      CrLf({"", testing::IoErrorLine(dir.path() + "out/default.csv", EFBIG)})))
       << result.console;
   EXPECT_EQ(dir.Names("out"), Names{"tornquil.lock"});
 }
@@ -382,10 +378,8 @@ TEST(CommittedOutputs, ALineLongerThanTheMemoryLeftEndsTheRunWithItsLine) {
   testing::RunResult result =
       testing::RunExecutableAfter("ulimit -v 100000;", {dir.path() + "in/", dir.path() + "out/"});
   EXPECT_EQ(result.exit_code, ENOMEM);
-  testing::TestPlatform platform;
-  EXPECT_TRUE(result.console.ends_with("\r\nI/O error on file " + dir.path() +
-                                       "in/202405A.CSV: " + platform.DescribeError(ENOMEM) +
-                                       " (error " + std::to_string(ENOMEM) + ")\r\n"))
+  EXPECT_TRUE(result.console.ends_with(
+      CrLf({"", testing::IoErrorLine(dir.path() + "in/202405A.CSV", ENOMEM)})))
       << result.console;
   EXPECT_EQ(dir.Names("out"), Names{"tornquil.lock"});
 }

@@ -13,9 +13,8 @@
 namespace tornquil {
 namespace {
 
-std::string IoLine(testing::TestPlatform& platform, const std::string& path, int error) {
-  return "I/O error on file " + path + ": " + platform.DescribeError(error) + " (error " +
-         std::to_string(error) + ")\r\n";
+std::string IoLine(const std::string& path, int error) {
+  return testing::CrLf({testing::IoErrorLine(path, error)});
 }
 
 TEST(EndRun, EachOperationHasItsLineAndExitCode) {
@@ -42,16 +41,16 @@ TEST(EndRun, EachOperationHasItsLineAndExitCode) {
        .console = "Cannot write file out/r.csv!\a\r\n",
        .exit_code = 5},
       {.failure = {Operation::kRead, "in/202406A.CSV", EIO},
-       .console = IoLine(platform, "in/202406A.CSV", EIO),
+       .console = IoLine("in/202406A.CSV", EIO),
        .exit_code = EIO},
       {.failure = {Operation::kWrite, "out/r.csv", ENOSPC},
-       .console = IoLine(platform, "out/r.csv", ENOSPC),
+       .console = IoLine("out/r.csv", ENOSPC),
        .exit_code = ENOSPC},
       {.failure = {Operation::kClose, "out/r.csv", EFBIG},
-       .console = IoLine(platform, "out/r.csv", EFBIG),
+       .console = IoLine("out/r.csv", EFBIG),
        .exit_code = EFBIG},
       {.failure = {Operation::kCommit, "out/r.csv", EXDEV},
-       .console = IoLine(platform, "out/r.csv", EXDEV),
+       .console = IoLine("out/r.csv", EXDEV),
        .exit_code = EXDEV},
       // The console itself failed: nothing more can be said on it.
       {.failure = {Operation::kConsole, "", EPIPE}, .console = "", .exit_code = EPIPE},
@@ -94,7 +93,7 @@ TEST(EndRun, TheRebuildTellsWhyAFileCouldNotBeCreated) {
   EXPECT_EQ(EndRebuild(created.context, Failure(Operation::kCreate, "out/allsensors.csv", EACCES))
                 .exit_code(),
             EACCES);
-  EXPECT_EQ(created.console.bytes(), IoLine(platform, "out/allsensors.csv", EACCES));
+  EXPECT_EQ(created.console.bytes(), IoLine("out/allsensors.csv", EACCES));
 
   testing::StageRun opened(platform);
   EXPECT_EQ(EndRebuild(opened.context, Failure(Operation::kOpen, "out/tempsensor1.csv", ENOENT))

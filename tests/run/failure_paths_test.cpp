@@ -89,7 +89,7 @@ struct Case {
   const char* unwritten = nullptr;
 };
 
-std::string ExpectedLastLine(const Case& c, const std::string& path, Platform& platform) {
+std::string ExpectedLastLine(const Case& c, const std::string& path) {
   switch (c.message) {
     case Message::kCannotOpen:
       return "Cannot open file " + path + "!\a";
@@ -98,9 +98,7 @@ std::string ExpectedLastLine(const Case& c, const std::string& path, Platform& p
     case Message::kIoError:
       break;
   }
-  const int error = c.fault.error;
-  return "I/O error on file " + path + ": " + platform.DescribeError(error) + " (error " +
-         std::to_string(error) + ")";
+  return testing::IoErrorLine(path, c.fault.error);
 }
 
 TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
@@ -306,7 +304,7 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
 
     EXPECT_EQ(result.exit_code, c.exit_code);
     std::string last_line =
-        ExpectedLastLine(c, dir.path() + testing::Native(c.message_path), platform) + "\r\n";
+        ExpectedLastLine(c, dir.path() + testing::Native(c.message_path)) + "\r\n";
     EXPECT_TRUE(result.console.ends_with("\r\n" + last_line)) << result.console;
     if (c.unwritten != nullptr) {
       EXPECT_FALSE(dir.Exists(c.unwritten));

@@ -110,6 +110,12 @@ std::string Native(std::string path) {
   return path;
 }
 
+std::string IoErrorLine(const std::string& path, int error) {
+  TestPlatform platform;
+  return "I/O error on file " + path + ": " + platform.DescribeError(error) + " (error " +
+         std::to_string(error) + ")";
+}
+
 std::string CrLf(std::initializer_list<std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) {

@@ -164,6 +164,10 @@ RunResult RunArgumentsInProcess(const std::vector<Argument>& args, TestPlatform&
 // Joins lines with CR LF after each, the way every file and console line ends.
 std::string CrLf(std::initializer_list<std::string_view> lines);
 
+// The console line, without its line end, that ends a run on a failed read,
+// write, close or commit of `path`: the reason as this platform words it.
+std::string IoErrorLine(const std::string& path, int error);
+
 // The console bytes of the banner and the 22 lines of the usage text, as
 // written out in full here so that a change of the program's text shows.
 std::string BannerAndUsage();

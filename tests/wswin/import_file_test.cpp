@@ -187,8 +187,7 @@ TEST(CreateWswinFile, FailedCodeLineEndsTheRunWithTheErrorNumber) {
   WswinFixture fixture(platform);
   const std::string path = fixture.dir.path() + "EXP03_23.csv";
   EXPECT_EQ(fixture.Create(path), 28);
-  EXPECT_EQ(fixture.run.console.bytes(), CrLf({"I/O error on file " + path + ": " +
-                                               platform.DescribeError(28) + " (error 28)"}));
+  EXPECT_EQ(fixture.run.console.bytes(), CrLf({testing::IoErrorLine(path, 28)}));
 }
 
 }  // namespace

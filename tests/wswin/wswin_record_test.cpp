@@ -297,8 +297,7 @@ TEST_F(WswinRecordTest, AWriteFailureEndsTheRunWithTheErrorNumber) {
   Status status = Write(Record(90, ','));
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.exit_code(), 28);
-  EXPECT_EQ(run_.console.bytes(), "I/O error on file out/EXP06_24.csv: " +
-                                      platform_.DescribeError(28) + " (error 28)\r\n");
+  EXPECT_EQ(run_.console.bytes(), testing::CrLf({testing::IoErrorLine("out/EXP06_24.csv", 28)}));
   EXPECT_EQ(state_.lines_written, 0);
 }
 
