@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "null_file.h"
 #include "sample_lines.h"
 #include "support/convenience_forms.h"
 #include "text/field_split.h"
@@ -18,20 +19,6 @@
 
 namespace tornquil {
 namespace {
-
-// Takes every Write and keeps nothing, so that the writer's own work shows.
-class NullFile : public File {
- public:
-  int Read(char*, std::size_t, std::size_t* got) override {
-    *got = 0;
-    return 0;
-  }
-  int Write(std::string_view data) override {
-    benchmark::DoNotOptimize(data.data());
-    return 0;
-  }
-  int Close() override { return 0; }
-};
 
 // The time field of a one-minute record as the station writes it, with the
 // separator that the merge pass passes on.
@@ -87,7 +74,7 @@ BENCHMARK(BM_SplitRecord);
 // A record line written to a file that asks for each line on its own, as
 // every file was written before files were written in blocks.
 void BM_WriteTextLinePerLine(benchmark::State& state) {
-  LineWriter writer(std::make_unique<NullFile>());
+  LineWriter writer(std::make_unique<bench::NullFile>());
   for (auto _ : state) benchmark::DoNotOptimize(WriteTextLine(writer, bench::kMetricRecord));
 }
 BENCHMARK(BM_WriteTextLinePerLine);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "null_file.h"
 #include "sample_lines.h"
 #include "text/field_split.h"
 #include "text/line_reader.h"
@@ -79,20 +80,7 @@ BENCHMARK(BM_SplitFieldViews);
 
 // A record line written to a file on disk gathers in the writer's buffer.
 void BM_WriteTextLineBuffered(benchmark::State& state) {
-  class NullDiskFile : public File {
-   public:
-    int Read(char*, std::size_t, std::size_t* got) override {
-      *got = 0;
-      return 0;
-    }
-    int Write(std::string_view data) override {
-      benchmark::DoNotOptimize(data.data());
-      return 0;
-    }
-    int Close() override { return 0; }
-    std::size_t WriteBufferBytes() const override { return kFileWriteBufferBytes; }
-  };
-  LineWriter writer(std::make_unique<NullDiskFile>());
+  LineWriter writer(std::make_unique<bench::NullFile>(kFileWriteBufferBytes));
   for (auto _ : state) benchmark::DoNotOptimize(WriteTextLine(writer, bench::kMetricRecord));
 }
 BENCHMARK(BM_WriteTextLineBuffered);
