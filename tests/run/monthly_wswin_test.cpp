@@ -145,10 +145,20 @@ TEST(MonthlyWswin, ThreeMonthsInTimeOrderGiveThreeFilesOfTheSingleFilesLines) {
                 DataLines(files.at("EXP08_24.csv")),
             DataLines(single_files.at("EXP06_24.csv")));
   // Everything else is the single run's, byte for byte.
-  files.erase("EXP07_24.csv");
-  files.erase("EXP08_24.csv");
-  files["EXP06_24.csv"] = single_files.at("EXP06_24.csv");
-  EXPECT_EQ(files, single_files);
+  std::map<std::string, std::string> rest = files;
+  rest.erase("EXP07_24.csv");
+  rest.erase("EXP08_24.csv");
+  rest["EXP06_24.csv"] = single_files.at("EXP06_24.csv");
+  EXPECT_EQ(rest, single_files);
+
+  // The program itself writes the same, apart from the start-time name.
+  fs::remove_all(dir.path() + "out");
+  testing::RunResult executable =
+      testing::RunExecutable({dir.Subdirectory("in"), out + "result.csv", "-wswin", "-monthly"});
+  EXPECT_EQ(executable.exit_code, 0);
+  EXPECT_EQ(executable.console, monthly.console);
+  EXPECT_EQ(executable.notices, "");
+  EXPECT_EQ(Files(dir), files);
 }
 
 // A station clock set back by a month, as on a real card: the month that
@@ -328,41 +338,59 @@ TEST(MonthlyWswin, SpreadsheetFormWithoutMarkersSplitsTheSameLines) {
 // first appears, before its first line: the run ends there, and nothing of
 // the merge is committed (the intermediate files were, before the merge).
 TEST(MonthlyWswin, AMonthNameThatCannotBeReplacedEndsTheRunBeforeItsFirstLine) {
-#ifdef _WIN32
-  GTEST_SKIP() << "FIFOs and links are made by the POSIX tests";
-#else
+  enum class Entry { kDirectory, kFifo, kLinkToAnExport };
   struct Case {
     const char* what;
-    const char* notice;  // after "warning: " and the path
+    Entry entry;
   };
   const Case cases[] = {
-      {"a directory", ": Is a directory (error 21)"},
-      {"a FIFO", ": Operation not supported (error 95)"},
-      {"a link to an export",
-       " is, or leads to, a file that this run reads or writes (an export, an intermediate file "
-       "or the lock file): remove it, or choose another output folder"},
+      {"a directory", Entry::kDirectory},
+#ifndef _WIN32
+      {"a FIFO", Entry::kFifo},
+      {"a link to an export", Entry::kLinkToAnExport},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     WriteThreeMonths(dir);
     fs::create_directories(dir.path() + "out");
-    const std::string path = dir.path() + "out/EXP07_24.csv";
-    const std::string what = c.what;
-    if (what == "a directory") fs::create_directory(path);
-    if (what == "a FIFO") {
-      ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
-    }
-    if (what == "a link to an export") fs::create_symlink("../in/202407A.CSV", path);
-    const auto before = dir.Snapshot();
+    const std::string path = dir.path() + Native("out/EXP07_24.csv");
     testing::TestPlatform platform;
+    std::string notice = "warning: ";
+    switch (c.entry) {
+      case Entry::kDirectory: {
+        fs::create_directory(path);
+#ifdef _WIN32
+        const int error = 267;  // ERROR_DIRECTORY
+#else
+        const int error = EISDIR;
+#endif
+        notice += "cannot write " + path + ": " + platform.DescribeError(error) + " (error " +
+                  std::to_string(error) + ")";
+        break;
+      }
+      case Entry::kFifo:
+#ifndef _WIN32
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        notice += "cannot write " + path + ": " + platform.DescribeError(EOPNOTSUPP) + " (error " +
+                  std::to_string(EOPNOTSUPP) + ")";
+#endif
+        break;
+      case Entry::kLinkToAnExport:
+        fs::create_symlink("../in/202407A.CSV", path);
+        notice += path +
+                  " is, or leads to, a file that this run reads or writes (an export, an "
+                  "intermediate file or the lock file): remove it, or choose another output "
+                  "folder";
+        break;
+    }
+    const auto before = dir.Snapshot();
     testing::RunResult result = RunMerge(dir, {"-wswin", "-monthly"}, platform);
     EXPECT_EQ(result.exit_code, 5);
     EXPECT_EQ(result.console,
               Console(dir, "create CSV, create WSWin-CSV per month",
                       "8/5 lines with 0 errors in 3 files", {"Cannot write file " + path + "!\a"}));
-    std::string notice = "warning: ";
-    notice += what == "a link to an export" ? path + c.notice : "cannot write " + path + c.notice;
     EXPECT_EQ(result.notices, CrLf({notice}));
     // Only the intermediate files and the lock are new; no temporary file
     // is left, and the entry at the month's name is as it was.
@@ -371,7 +399,6 @@ TEST(MonthlyWswin, AMonthNameThatCannotBeReplacedEndsTheRunBeforeItsFirstLine) {
     auto after = dir.Snapshot();
     for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name), bytes) << name;
   }
-#endif
 }
 
 // The output CSV named like a month's file: refused when that month
