@@ -84,15 +84,14 @@ Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraReco
   record.firstField = TimeFieldOf(line, separator);
   // The rest begins with the separator, which the joined record keeps.
   record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
-  record.key = RecordKey(inputs.tools.platform, record.firstField, separator, inputs.tools.text);
+  record.key = RecordKey(record.firstField, separator, inputs.tools.text);
   return {};
 }
 
 Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
   const RunOptions& options = inputs.tools.options;
   std::string_view first_field = TimeFieldOf(line, options.separator);
-  std::int64_t key =
-      RecordKey(inputs.tools.platform, first_field, options.separator, inputs.tools.text);
+  std::int64_t key = RecordKey(first_field, options.separator, inputs.tools.text);
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending));

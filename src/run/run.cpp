@@ -34,8 +34,10 @@ Status Usage(RunContext& context, int exit_code) {
   return Status::Exit(exit_code);
 }
 
-TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& now) {
+TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& now,
+                              int time_zone_bias_minutes) {
   TextSettings settings;
+  settings.time_zone_bias_minutes = time_zone_bias_minutes;
   settings.has_group_separator = regional.has_group_separator;
   settings.group_separator = regional.group_separator;
   settings.time_separator = regional.time_separator;
@@ -179,7 +181,10 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
 
   context.paths = ResolvePaths(texts, context.platform.Paths());
   context.start_time = context.platform.LocalNow();
-  context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time);
+  // The bias is read once, with the start time: every key of the run is made
+  // under it, whatever the clock does while the run goes on.
+  context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time,
+                                  context.platform.TimeZoneBiasMinutes());
   RunPaths& paths = context.paths;
   // The order matters: nothing is made before every check that needs no
   // disk has passed, and nothing is written before the checks that compare
