@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/shown_name.h"
+#include "collect/export_file_types.h"
 #include "collect/file_list.h"
 #include "text/line_reader.h"
 #include "text/output_file.h"
@@ -34,6 +35,7 @@ struct Collection {
 
   const CollectTools& tools;
   const std::string& target;
+  LineStructure structure = LineStructure::kFree;  // of the type's lines
   OutputFile writer;
   bool target_created = false;
 
@@ -197,8 +199,10 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
   tools.progress.BeginFile();
   LineReader reader(tools.progress.CountBytes(std::move(handle)));
 
-  // The per-channel files of older exports are told by their names.
-  InputFile file{name, name.find("CH") != std::string::npos, name.find("SM") != std::string::npos};
+  // The per-channel files of older exports are told by the pattern that
+  // found them: the search ignores letter case, so a name may read "ch".
+  InputFile file{name, collection.structure == LineStructure::kTemperatureChannel,
+                 collection.structure == LineStructure::kSoilChannel};
   collection.previous_key.clear();
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
@@ -236,7 +240,8 @@ void ShowCollectionPhase(const CollectTools& tools, const std::string& directory
 Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
                            const std::string& target, CollectionResult* result) {
   *result = CollectionResult{};
-  std::string directory = SplitPattern(pattern, tools.platform.Paths()).directory;
+  const PatternParts parts = SplitPattern(pattern, tools.platform.Paths());
+  const std::string& directory = parts.directory;
   FoundEntries found;
   if (int error = ListMatchingFiles(tools.platform, pattern, &found)) {
     return Failure(Operation::kSearchDirectory, directory, error);
@@ -248,6 +253,7 @@ Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
 
   ShowCollectionPhase(tools, directory, names, target);
   Collection collection(tools, target);
+  collection.structure = LineStructureOf(parts.name_pattern);
   for (const std::string& name : names) {
     TORNQUIL_RETURN_IF_FAILED(CollectFile(collection, directory, name));
   }
