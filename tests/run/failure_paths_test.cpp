@@ -316,6 +316,36 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
   }
 }
 
+// A create that fails where every check before it passed (a disk without a
+// free inode fails the create alone, and with the disk-full error) ends with
+// "Cannot write file", and the notice says why.
+TEST(FailurePaths, ACreateThatFailsGivesTheReasonAsANotice) {
+#ifdef _WIN32
+  constexpr int kNoRoom = 112;  // ERROR_DISK_FULL
+#else
+  constexpr int kNoRoom = ENOSPC;  // also what a file system without a free inode says
+#endif
+  for (const char* name : {"default.csv", "allsensors.csv", "result.csv", "EXP06_24.csv"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteExport(dir, Export::kNew);
+    testing::FaultPlatform platform;
+    platform.faults = {{.operation = Operation::kCreate, .file = name, .error = kNoRoom}};
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
+                              platform);
+    const std::string path = dir.path() + testing::Native("out/") + name;
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + path + "!\a\r\n"))
+        << result.console;
+    EXPECT_EQ(result.notices, "warning: cannot write " + path + ": " +
+                                  platform.DescribeError(kNoRoom) + " (error " +
+                                  std::to_string(kNoRoom) + ")\r\n");
+    EXPECT_FALSE(dir.Exists(std::string("out/") + name));
+  }
+}
+
 // A run can stop on the real file system too: where the output directory is
 // a file, and where a final name is something no file can be committed over.
 TEST(FailurePaths, OutputDirectoryThatIsAFileEndsTheRunWithFive) {
