@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/shown_name.h"
@@ -204,11 +205,17 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
   InputFile file{name, collection.structure == LineStructure::kTemperatureChannel,
                  collection.structure == LineStructure::kSoilChannel};
   collection.previous_key.clear();
-  while (!reader.AtEnd()) {
-    std::string_view line = reader.ReadLine();
-    if (int error = reader.error()) return Failure(Operation::kRead, path, error);
-    TORNQUIL_RETURN_IF_FAILED(CollectLine(collection, file, line));
-    tools.progress.LineDone();
+  try {
+    while (!reader.AtEnd()) {
+      std::string_view line = reader.ReadLine();
+      if (int error = reader.error()) return Failure(Operation::kRead, path, error);
+      TORNQUIL_RETURN_IF_FAILED(CollectLine(collection, file, line));
+      tools.progress.LineDone();
+    }
+  } catch (const std::bad_alloc&) {
+    // A line that the reader could hold and its copy cannot (recoded with
+    // -empty or -csv) fails as a read of its file, as a longer one does.
+    return Failure(Operation::kRead, path, OutOfMemoryError());
   }
   if (int error = reader.error()) return Failure(Operation::kRead, path, error);
   TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, reader, path));
