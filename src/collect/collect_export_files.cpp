@@ -256,6 +256,11 @@ Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
   for (const std::string& name : found.not_files) {
     tools.console.Warn(ShownName(directory + name) + " is not a regular file: passed over");
   }
+  for (const std::string& name : found.unwritable_names) {
+    tools.console.Warn(ShownName(directory + name) +
+                       " has a name with characters outside this system's code page (shown as "
+                       "\"?\"): passed over");
+  }
   const std::vector<std::string>& names = found.files;
 
   ShowCollectionPhase(tools, directory, names, target);

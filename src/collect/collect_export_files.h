@@ -23,7 +23,8 @@ struct CollectionResult {
 
 // Collects the files matching `pattern` (input directory + name pattern) into
 // `target` and prints the report line. Entries of matching names that are no
-// regular files are passed over with a notice, and so are bytes after an
+// regular files, or whose names the code page cannot write (Windows), are
+// passed over with a notice, and so are bytes after an
 // end-of-file mark. The files of a channel pattern of kExportFileTypes have
 // their lines checked for that channel's structure, whatever the letter case
 // of their names; no other file is. Fails when the directory cannot be searched, an input

@@ -42,6 +42,7 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
   std::sort(found->files.begin(), found->files.end(), name_order);
   std::sort(found->not_files.begin(), found->not_files.end(), name_order);
   std::sort(found->directories.begin(), found->directories.end(), name_order);
+  std::sort(found->unwritable_names.begin(), found->unwritable_names.end(), name_order);
   return 0;
 }
 

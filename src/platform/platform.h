@@ -87,10 +87,15 @@ struct Argument {
 // waits for a writer, and a device can deliver bytes without end.
 // Directories of a matching name are listed apart too ("." and ".." never),
 // for the hint where the export files may be instead.
+// Windows keeps names in UTF-16 and the program in the ANSI code page: an
+// entry whose name that code page cannot write is named apart too, with each
+// character it lacks shown as "?", and never opened, since no name the
+// program can pass would open it (a look-alike would open another file).
 struct FoundEntries {
   std::vector<std::string> files;
   std::vector<std::string> not_files;
   std::vector<std::string> directories;
+  std::vector<std::string> unwritable_names;
 };
 
 class Platform {
