@@ -178,6 +178,10 @@ class Platform {
   // null otherwise, so that a run whose standard error goes to a file or a
   // pipe shows no progress at all. Test doubles keep the null default.
   virtual std::unique_ptr<File> MakeProgressOutput() { return nullptr; }
+  // The width in columns of the terminal that the progress output goes to,
+  // asked at every redraw, since a window can be resized while the run goes
+  // on; 0 when it cannot be told.
+  virtual int ProgressColumns() { return 0; }
   // Milliseconds of a clock that never goes back (its start is arbitrary),
   // for pacing the progress line; 0 where there is none.
   virtual std::int64_t MonotonicMilliseconds() { return 0; }

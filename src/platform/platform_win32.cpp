@@ -635,6 +635,13 @@ class Win32Platform : public Platform {
     return MakeStreamFile(error_output);
   }
 
+  int ProgressColumns() override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+    // A line wraps at the buffer's width, whatever part of it the window shows.
+    return info.dwSize.X > 0 ? info.dwSize.X : 0;
+  }
+
   std::int64_t MonotonicMilliseconds() override {
     return static_cast<std::int64_t>(::GetTickCount64());
   }
