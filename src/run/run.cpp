@@ -225,8 +225,9 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
   try {
     status = Run(context, args);
   } catch (const std::bad_alloc&) {
-    // Reading a line too long for the memory left fails as a read of its
-    // file; this catches what is left, such as a copy of such a line. The
+    // Reading a line too long for the memory left, or copying one in the
+    // collection or the merge, fails as a read of its file; this catches
+    // what is left, such as a line of the rebuild of older exports. The
     // files the run had open are closed and its temporary files removed by
     // the time the run gets here.
     status = EndRun(context,
