@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -349,6 +350,35 @@ TEST(FailurePaths, ACreateThatFailsGivesTheReasonAsANotice) {
     EXPECT_FALSE(dir.Exists(std::string("out/") + name));
   }
 }
+
+#ifndef _WIN32
+// The same on a real file system without a free inode: a tmpfs of two
+// inodes, its root and the lock file, mounted over the output folder in a
+// mount namespace of the run's own.
+TEST(FailurePaths, AFileSystemWithoutAFreeInodeGivesTheReason) {
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no mount namespace can be made here";
+  }
+  TempDir dir;
+  WriteExport(dir, Export::kNew);
+  const std::string in = dir.Subdirectory("in");
+  const std::string out = dir.Subdirectory("out");
+  std::filesystem::create_directory(dir.path() + "out");
+  testing::RunResult result = testing::RunExecutableAfter(
+      "unshare -rm sh -c 'mount -t tmpfs -o nr_inodes=2 tmpfs " + out + " && exec \"$0\" \"$@\"'",
+      {in, out});
+  testing::TestPlatform platform;
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.console,
+            CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+                  "gathering all files in " + in + " and merge them to " + out, "create CSV",
+                  "copy all files together", "Cannot write file " + out + "default.csv!\a"}));
+  EXPECT_EQ(result.notices, "warning: cannot write " + out +
+                                "default.csv: " + platform.DescribeError(ENOSPC) + " (error " +
+                                std::to_string(ENOSPC) + ")\r\n");
+  EXPECT_EQ(dir.Names("out"), std::vector<std::string>{});  // the tmpfs went with the run
+}
+#endif
 
 // Memory that runs out while the lines of a file are handled (a line the
 // reader could hold, and its copy not) ends the run as a read of that file:
