@@ -107,6 +107,55 @@ if ! grep -qF "$(printf 'gathering all files in J\xe4nner\\ and merge them to M\
   od -c "$case_dir/console" | head -20
 fi
 
+# German: an export named with a character code page 1252 lacks (July as
+# 2024Ω6A.CSV) is passed over and named, never read under its look-alike
+# 2024O6A.CSV (June, with the letter O), beside June and without it.
+for june in yes no; do
+  case_dir="$work/de-omega-$june"
+  mkdir -p "$case_dir/b"
+  printf 'Time,Indoor\r\n2024/5/31 23:55,20.0\r\n' >"$case_dir/b/202405A.CSV"
+  printf 'Time,CH1\r\n2024/5/31 23:55,5.0\r\n' >"$case_dir/b/202405Allsensors_A.CSV"
+  printf 'Time,Indoor\r\n2024/7/1 0:00,22.0\r\n' >"$case_dir/b/2024Ω6A.CSV"
+  if [ "$june" = yes ]; then
+    printf 'Time,Indoor\r\n2024/6/1 0:00,21.0\r\n' >"$case_dir/b/2024O6A.CSV"
+    collected='r/w 4/2 lines with 0 errors in 2 files'
+    wrote='Wrote 3 lines with 3 fields to o\r.csv with 1 errors.'
+    combined='Time,Indoor,CH1\r\n2024/5/31 23:55,20.0,5.0\r\n2024/6/1 0:00,21.0\r\n'
+  else
+    collected='r/w 2/1 lines with 0 errors in 1 files'
+    wrote='Wrote 2 lines with 3 fields to o\r.csv with 0 errors.'
+    combined='Time,Indoor,CH1\r\n2024/5/31 23:55,20.0,5.0\r\n'
+  fi
+  rc=0
+  (cd "$case_dir" && "${german[@]}" wine "$windows_exe" 'b\' 'o\r.csv' </dev/null >console 2>notices) ||
+    rc=$?
+  [ "$rc" = 0 ] || fail "de 2024Ω6A.CSV ($june June): exit code $rc"
+  printf '\r\nTalvoren Tornquil v0.7Beta1\r\n\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
+    'gathering all files in b\ and merge them to o\' 'create CSV' 'copy all files together' \
+    "$collected to o\\default.csv" 'r/w 2/1 lines with 0 errors in 1 files to o\allsensors.csv' \
+    'merging all files' "$wrote" >"$work/expected"
+  expect_same "$case_dir/console" "$work/expected" "de 2024Ω6A.CSV ($june June) console"
+  printf 'warning: b\\2024?6A.CSV has a name with characters outside this system'"'"'s code page (shown as "?"): passed over\r\n' \
+    >"$work/expected"
+  expect_same "$case_dir/notices" "$work/expected" "de 2024Ω6A.CSV ($june June) notices"
+  printf "$combined" >"$work/expected"
+  expect_same "$case_dir/o/r.csv" "$work/expected" "de 2024Ω6A.CSV ($june June) r.csv"
+done
+
+# The suite's own case of it, which the C locale has to skip: Wine cannot
+# put such a name on the Linux disk there.
+windows_tests="${TORNQUIL_WINDOWS_TESTS:-$repo/build-windows/tests/tornquil_tests.exe}"
+if [ -f "$windows_tests" ]; then
+  rc=0
+  "${german[@]}" wine "$windows_tests" \
+    --gtest_filter=PassedOver.AnExportNamedOutsideTheCodePageIsNamedAndNeverRead \
+    </dev/null >"$work/gtest" 2>&1 || rc=$?
+  if [ "$rc" != 0 ] || ! grep -q '^\[  PASSED  \] 1 test\.' "$work/gtest"; then
+    fail "de PassedOver.AnExportNamedOutsideTheCodePageIsNamedAndNeverRead (exit code $rc)"
+    cat "$work/gtest"
+  fi
+fi
+
 # German in a real console: `script` gives Wine a terminal, so Tornquil.exe
 # gets a console of its own, alone on it, and waits for Enter at the end.
 # Enter (a CR) is typed once it asks for it: typed earlier, the terminal

@@ -29,7 +29,7 @@ void ReadChannelLine(const CollectTools& tools, ChannelFile& channel,
 
 std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
   if (!channel.key_time_known) {
-    channel.key_time = RecordKey(tools.platform, channel.key, tools.options.separator, tools.text);
+    channel.key_time = RecordKey(channel.key, tools.options.separator, tools.text);
     channel.key_time_known = true;
   }
   return channel.key_time;
@@ -37,7 +37,7 @@ std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
 
 std::int64_t MainTime(const CollectTools& tools, RecordTime& record) {
   if (!record.time_known) {
-    record.time = RecordKey(tools.platform, record.key, tools.options.separator, tools.text);
+    record.time = RecordKey(record.key, tools.options.separator, tools.text);
     record.time_known = true;
   }
   return record.time;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/shown_name.h"
+#include "collect/export_file_types.h"
 #include "collect/file_list.h"
 #include "text/line_reader.h"
 #include "text/output_file.h"
@@ -34,6 +36,7 @@ struct Collection {
 
   const CollectTools& tools;
   const std::string& target;
+  LineStructure structure = LineStructure::kFree;  // of the type's lines
   OutputFile writer;
   bool target_created = false;
 
@@ -197,14 +200,22 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
   tools.progress.BeginFile();
   LineReader reader(tools.progress.CountBytes(std::move(handle)));
 
-  // The per-channel files of older exports are told by their names.
-  InputFile file{name, name.find("CH") != std::string::npos, name.find("SM") != std::string::npos};
+  // The per-channel files of older exports are told by the pattern that
+  // found them: the search ignores letter case, so a name may read "ch".
+  InputFile file{name, collection.structure == LineStructure::kTemperatureChannel,
+                 collection.structure == LineStructure::kSoilChannel};
   collection.previous_key.clear();
-  while (!reader.AtEnd()) {
-    std::string_view line = reader.ReadLine();
-    if (int error = reader.error()) return Failure(Operation::kRead, path, error);
-    TORNQUIL_RETURN_IF_FAILED(CollectLine(collection, file, line));
-    tools.progress.LineDone();
+  try {
+    while (!reader.AtEnd()) {
+      std::string_view line = reader.ReadLine();
+      if (int error = reader.error()) return Failure(Operation::kRead, path, error);
+      TORNQUIL_RETURN_IF_FAILED(CollectLine(collection, file, line));
+      tools.progress.LineDone();
+    }
+  } catch (const std::bad_alloc&) {
+    // A line that the reader could hold and its copy cannot (recoded with
+    // -empty or -csv) fails as a read of its file, as a longer one does.
+    return Failure(Operation::kRead, path, OutOfMemoryError());
   }
   if (int error = reader.error()) return Failure(Operation::kRead, path, error);
   TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, reader, path));
@@ -236,7 +247,8 @@ void ShowCollectionPhase(const CollectTools& tools, const std::string& directory
 Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
                            const std::string& target, CollectionResult* result) {
   *result = CollectionResult{};
-  std::string directory = SplitPattern(pattern, tools.platform.Paths()).directory;
+  const PatternParts parts = SplitPattern(pattern, tools.platform.Paths());
+  const std::string& directory = parts.directory;
   FoundEntries found;
   if (int error = ListMatchingFiles(tools.platform, pattern, &found)) {
     return Failure(Operation::kSearchDirectory, directory, error);
@@ -244,10 +256,16 @@ Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
   for (const std::string& name : found.not_files) {
     tools.console.Warn(ShownName(directory + name) + " is not a regular file: passed over");
   }
+  for (const std::string& name : found.unwritable_names) {
+    tools.console.Warn(ShownName(directory + name) +
+                       " has a name with characters outside this system's code page (shown as "
+                       "\"?\"): passed over");
+  }
   const std::vector<std::string>& names = found.files;
 
   ShowCollectionPhase(tools, directory, names, target);
   Collection collection(tools, target);
+  collection.structure = LineStructureOf(parts.name_pattern);
   for (const std::string& name : names) {
     TORNQUIL_RETURN_IF_FAILED(CollectFile(collection, directory, name));
   }

@@ -23,9 +23,12 @@ struct CollectionResult {
 
 // Collects the files matching `pattern` (input directory + name pattern) into
 // `target` and prints the report line. Entries of matching names that are no
-// regular files are passed over with a notice, and so are bytes after an
-// end-of-file mark. Fails when the directory cannot be searched, an input
-// cannot be opened or read, or the target cannot be created or written.
+// regular files, or whose names the code page cannot write (Windows), are
+// passed over with a notice, and so are bytes after an end-of-file mark. The
+// files of a channel pattern of kExportFileTypes have their lines checked for
+// that channel's structure, whatever the letter case of their names; no other
+// file is. Fails when the directory cannot be searched, an input cannot be
+// opened or read, or the target cannot be created or written.
 Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
                            const std::string& target, CollectionResult* result);
 

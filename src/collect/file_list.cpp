@@ -42,19 +42,30 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
   std::sort(found->files.begin(), found->files.end(), name_order);
   std::sort(found->not_files.begin(), found->not_files.end(), name_order);
   std::sort(found->directories.begin(), found->directories.end(), name_order);
+  std::sort(found->unwritable_names.begin(), found->unwritable_names.end(), name_order);
   return 0;
 }
 
 Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
                         std::string* tail) {
   tail->clear();
-  std::string directory = SplitPattern(pattern, platform.Paths()).directory;
+  const PatternParts parts = SplitPattern(pattern, platform.Paths());
+  const std::string& directory = parts.directory;
   FoundEntries found;
   if (int error = ListMatchingFiles(platform, pattern, &found)) {
     return Failure(Operation::kSearchDirectory, directory, error);
   }
+  // A name without wildcards is one file: the one that opening that name
+  // opens, as the merge does. The search ignores letter case, so where names
+  // keep it (POSIX) it also lists a stray ALLSENSORS.CSV beside the run's
+  // allsensors.csv; its column names would label another file's values.
+  const bool one_file = parts.name_pattern.find_first_of("?*") == std::string::npos;
   for (const std::string& name : found.files) {
     std::string path = directory + name;
+    if (one_file && name != parts.name_pattern &&
+        !platform.SameFile(path, directory + parts.name_pattern)) {
+      continue;
+    }
     std::unique_ptr<File> file;
     if (platform.OpenForReading(path, &file) != 0) continue;  // skipped silently
     LineReader reader(std::move(file));

@@ -36,7 +36,9 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
 // Into `*tail`: the first line of the first listed file that holds the
 // separator (`run_separator` for a file named "allsensors.csv" in any letter
 // case, "," for any other), from that separator on; empty when no file
-// yields one. A file that cannot be opened is passed over; a failed search
+// yields one. A pattern without wildcards probes only the file that opening
+// its path opens, whatever else of that name in other letter case the
+// search lists. A file that cannot be opened is passed over; a failed search
 // or read is the probe's failure.
 Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
                         std::string* tail);

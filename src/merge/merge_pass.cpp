@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "collect/file_list.h"
 #include "collect/file_notes.h"
@@ -85,15 +86,14 @@ Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraReco
   record.firstField = TimeFieldOf(line, separator);
   // The rest begins with the separator, which the joined record keeps.
   record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
-  record.key = RecordKey(inputs.tools.platform, record.firstField, separator, inputs.tools.text);
+  record.key = RecordKey(record.firstField, separator, inputs.tools.text);
   return {};
 }
 
 Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
   const RunOptions& options = inputs.tools.options;
   std::string_view first_field = TimeFieldOf(line, options.separator);
-  std::int64_t key =
-      RecordKey(inputs.tools.platform, first_field, options.separator, inputs.tools.text);
+  std::int64_t key = RecordKey(first_field, options.separator, inputs.tools.text);
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending));
@@ -255,13 +255,19 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
 // its time and writes it.
 Failure MergeRecords(const MergeInputs& inputs, MergePass& pass) {
   LineReader& main_reader = pass.main_reader;
-  while (!main_reader.AtEnd()) {
-    std::string_view line = main_reader.ReadLine();
-    // A read failure may have cut the line short: it is not merged.
-    if (main_reader.error() != 0) break;
-    ++pass.lines_read;
-    TORNQUIL_RETURN_IF_FAILED(WriteRecord(inputs, line, pass));
-    inputs.tools.progress.LineDone();
+  try {
+    while (!main_reader.AtEnd()) {
+      std::string_view line = main_reader.ReadLine();
+      // A read failure may have cut the line short: it is not merged.
+      if (main_reader.error() != 0) break;
+      ++pass.lines_read;
+      TORNQUIL_RETURN_IF_FAILED(WriteRecord(inputs, line, pass));
+      inputs.tools.progress.LineDone();
+    }
+  } catch (const std::bad_alloc&) {
+    // The joined line of a record too long for the memory left fails as a
+    // read of the record's file, as a record too long to read does.
+    return Failure(Operation::kRead, inputs.main_path, OutOfMemoryError());
   }
   if (int error = main_reader.error()) return Failure(Operation::kRead, inputs.main_path, error);
   return {};

@@ -87,10 +87,15 @@ struct Argument {
 // waits for a writer, and a device can deliver bytes without end.
 // Directories of a matching name are listed apart too ("." and ".." never),
 // for the hint where the export files may be instead.
+// Windows keeps names in UTF-16 and the program in the ANSI code page: an
+// entry whose name that code page cannot write is named apart too, with each
+// character it lacks shown as "?", and never opened, since no name the
+// program can pass would open it (a look-alike would open another file).
 struct FoundEntries {
   std::vector<std::string> files;
   std::vector<std::string> not_files;
   std::vector<std::string> directories;
+  std::vector<std::string> unwritable_names;
 };
 
 class Platform {
@@ -178,6 +183,10 @@ class Platform {
   // null otherwise, so that a run whose standard error goes to a file or a
   // pipe shows no progress at all. Test doubles keep the null default.
   virtual std::unique_ptr<File> MakeProgressOutput() { return nullptr; }
+  // The width in columns of the terminal that the progress output goes to,
+  // asked at every redraw, since a window can be resized while the run goes
+  // on; 0 when it cannot be told.
+  virtual int ProgressColumns() { return 0; }
   // Milliseconds of a clock that never goes back (its start is arbitrary),
   // for pacing the progress line; 0 where there is none.
   virtual std::int64_t MonotonicMilliseconds() { return 0; }

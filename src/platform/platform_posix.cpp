@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
@@ -310,6 +311,12 @@ class PosixPlatform : public Platform {
   std::unique_ptr<File> MakeProgressOutput() override {
     if (::isatty(STDERR_FILENO) != 1) return nullptr;
     return std::make_unique<PosixFile>(STDERR_FILENO, false);
+  }
+
+  int ProgressColumns() override {
+    winsize size;
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
   }
 
   std::int64_t MonotonicMilliseconds() override {

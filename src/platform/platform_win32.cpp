@@ -1,6 +1,9 @@
-// Windows implementation of the platform layer. Only the ANSI ("A") functions
-// are used: names and texts stay in the user's code page, byte for byte, as
-// everywhere else in the program.
+// Windows implementation of the platform layer. The ANSI ("A") functions are
+// used: names and texts stay in the user's code page, byte for byte, as
+// everywhere else in the program. Where the system hands out names (the
+// command line, the directory search), they are read as UTF-16 and converted
+// without best fit, so that a character the code page lacks never turns into
+// a look-alike that names another file.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -287,6 +290,16 @@ Argument InCodePage(const wchar_t* text) {
   return argument;
 }
 
+// `text`, in the ANSI code page, as UTF-16 for the wide functions.
+std::wstring Widened(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  std::wstring wide(text.size(), L'\0');  // never more units than bytes
+  int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                     wide.data(), static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return wide;
+}
+
 // Reads one regional setting of the user; false when the system cannot tell,
 // in which case the caller keeps the default of a platform without settings.
 bool ReadLocaleText(LCTYPE type, std::string* text) {
@@ -331,11 +344,18 @@ std::unique_ptr<File> MakeStreamFile(HANDLE handle) {
 
 class Win32Platform : public Platform {
  public:
+  // Searched with the wide functions: the ANSI ones hand out a name that the
+  // code page cannot write as a look-alike ("2024O6A.CSV" for "2024Ω6A.CSV"),
+  // which names another file or none.
   int FindFiles(const std::string& directory, const std::string& name_pattern,
                 FoundEntries* found) override {
-    std::string pattern = directory + name_pattern;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA(pattern.c_str(), &entry);
+    const std::wstring pattern = Widened(directory + name_pattern);
+    // Every other call takes the path through an ANSI function, which stops
+    // at MAX_PATH: a search that went further would list files that no open
+    // can reach. It fails as the ANSI search does.
+    if (pattern.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+    WIN32_FIND_DATAW wide_entry;
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &wide_entry);
     if (search == INVALID_HANDLE_VALUE) {
       // Only "no such file" means an empty result. A missing directory says
       // "path not found", and a path past the system's length limit fails
@@ -346,24 +366,30 @@ class Win32Platform : public Platform {
       return LastError();
     }
     do {
+      // Without best fit: a character the code page lacks becomes "?".
+      const Argument name = InCodePage(wide_entry.cFileName);
+      const DWORD attributes = wide_entry.dwFileAttributes;
       // The system also matches the generated 8.3 alias of a long name and
       // lets '?' match nothing before a dot; checking the real name again
       // makes both platforms collect exactly the same files.
-      if (!MatchesWildcard(entry.cFileName, name_pattern, AnsiLeadBytes())) continue;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        const std::string_view name = entry.cFileName;
-        if (name != "." && name != "..") found->directories.emplace_back(name);
+      if (!MatchesWildcard(name.text, name_pattern, AnsiLeadBytes())) continue;
+      if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (name.text != "." && name.text != "..") found->directories.push_back(name.text);
+        continue;
+      }
+      if (!name.exact) {
+        found->unwritable_names.push_back(name.text);
         continue;
       }
       // A link is judged by what it leads to.
-      const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ||
-          (link && !IsRegularFile(directory + entry.cFileName))) {
-        found->not_files.emplace_back(entry.cFileName);
+      const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0 ||
+          (link && !IsRegularFile(directory + name.text))) {
+        found->not_files.push_back(name.text);
       } else {
-        found->files.emplace_back(entry.cFileName);
+        found->files.push_back(name.text);
       }
-    } while (::FindNextFileA(search, &entry));
+    } while (::FindNextFileW(search, &wide_entry));
     // The search ends with "no more files"; any other error cut it short.
     int error = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : LastError();
     ::FindClose(search);
@@ -631,6 +657,13 @@ class Win32Platform : public Platform {
     HANDLE error_output = ::GetStdHandle(STD_ERROR_HANDLE);
     if (!IsConsole(error_output)) return nullptr;
     return MakeStreamFile(error_output);
+  }
+
+  int ProgressColumns() override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+    // A line wraps at the buffer's width, whatever part of it the window shows.
+    return info.dwSize.X > 0 ? info.dwSize.X : 0;
   }
 
   std::int64_t MonotonicMilliseconds() override {

@@ -10,11 +10,18 @@ namespace {
 constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN",    "AUX",
                                                       "NUL", "CONIN$", "CONOUT$"};
 
+// The digits of COM1 to COM9 and LPT1 to LPT9, and the superscripts one,
+// two and three, which Windows takes for the same devices (COM¹ is COM1):
+// the bytes B9, B2 and B3 of code page 1252.
+bool IsDeviceNumber(char c) {
+  return (c >= '1' && c <= '9') || c == '\xB9' || c == '\xB2' || c == '\xB3';
+}
+
 bool IsNumberedDevice(std::string_view base) {
   return base.size() == 4 &&
          (EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
           EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+         IsDeviceNumber(base[3]);
 }
 
 bool IsDelimiter(char c) {

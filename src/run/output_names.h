@@ -16,7 +16,8 @@
 namespace tornquil {
 
 // Whether `name` (one component of a path) names a device: CON, PRN, AUX,
-// NUL, COM1 to COM9, LPT1 to LPT9, CONIN$ or CONOUT$, in any letter case,
+// NUL, COM1 to COM9, LPT1 to LPT9 (and COM¹, COM², COM³, LPT¹, LPT², LPT³,
+// their superscript digits written in code page 1252), CONIN$ or CONOUT$, in any letter case,
 // alone or before a "." and whatever follows it, blanks before that "."
 // ignored, as Windows reads it.
 bool IsWindowsDeviceName(std::string_view name);

@@ -73,19 +73,55 @@ void ProgressLine::RefreshWhenDue() {
   drawn_before_ = true;
 }
 
+namespace {
+
+// Characters as a terminal shows them: the bytes that begin one in UTF-8.
+// (The line's own texts are ASCII, where every byte is one.)
+bool BeginsCharacter(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// Cuts `text` to at most `width` characters; returns how many are left.
+std::size_t CutToWidth(std::string& text, std::size_t width) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!BeginsCharacter(text[at])) continue;
+    if (characters == width) {
+      text.resize(at);
+      break;
+    }
+    ++characters;
+  }
+  return characters;
+}
+
+// The most characters the line may have: one column short of the terminal's
+// width. A line as wide as the window or wider wraps, and "\r" then goes back
+// to its last row only, leaving a stale row above at every redraw.
+std::size_t WidestLine(Platform& platform) {
+  const int columns = platform.ProgressColumns();
+  return columns > 1 ? static_cast<std::size_t>(columns - 1) : std::string::npos;
+}
+
+}  // namespace
+
 void ProgressLine::Refresh() {
   std::string text = Text();
+  const std::size_t widest = WidestLine(platform_);
+  const std::size_t width = CutToWidth(text, widest);
   std::string bytes = "\r" + text;
-  // A shorter line is padded with blanks over what is left of the longer one.
-  if (text.size() < shown_width_) bytes.append(shown_width_ - text.size(), ' ');
+  // A shorter line is padded with blanks over what is left of the longer one
+  // (as far as a window made narrower since still shows).
+  const std::size_t padded = std::min(shown_width_, widest);
+  if (width < padded) bytes.append(padded - width, ' ');
   Draw(bytes);
-  shown_width_ = text.size();
+  shown_width_ = width;
 }
 
 void ProgressLine::Clear() {
   if (shown_width_ == 0) return;
   std::string bytes = "\r";
-  bytes.append(shown_width_, ' ');
+  bytes.append(std::min(shown_width_, WidestLine(platform_)), ' ');
   bytes += '\r';
   Draw(bytes);
   shown_width_ = 0;

@@ -36,8 +36,10 @@ Status Usage(RunContext& context, int exit_code, const std::vector<std::string>&
   return Status::Exit(exit_code);
 }
 
-TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& now) {
+TextSettings MakeTextSettings(const RegionalSettings& regional, const DateTime& now,
+                              int time_zone_bias_minutes) {
   TextSettings settings;
+  settings.time_zone_bias_minutes = time_zone_bias_minutes;
   settings.has_group_separator = regional.has_group_separator;
   settings.group_separator = regional.group_separator;
   settings.time_separator = regional.time_separator;
@@ -199,7 +201,10 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
 
   context.paths = ResolvePaths(texts, context.platform.Paths());
   context.start_time = context.platform.LocalNow();
-  context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time);
+  // The bias is read once, with the start time: every key of the run is made
+  // under it, whatever the clock does while the run goes on.
+  context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time,
+                                  context.platform.TimeZoneBiasMinutes());
   RunPaths& paths = context.paths;
   // The order matters: nothing is made before every check that needs no
   // disk has passed, and nothing is written before the checks that compare
@@ -240,8 +245,9 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
   try {
     status = Run(context, args);
   } catch (const std::bad_alloc&) {
-    // Reading a line too long for the memory left fails as a read of its
-    // file; this catches what is left, such as a copy of such a line. The
+    // Reading a line too long for the memory left, or copying one in the
+    // collection or the merge, fails as a read of its file; this catches
+    // what is left, such as a line of the rebuild of older exports. The
     // files the run had open are closed and its temporary files removed by
     // the time the run gets here.
     status = EndRun(context,

@@ -57,6 +57,12 @@ Status IoFailure(RunContext& context, std::string_view path, int error) {
 
 }  // namespace
 
+void WarnCannotWrite(RunContext& context, std::string_view path, int error) {
+  context.console.Warn("cannot write " + ShownName(path) + ": " +
+                       context.platform.DescribeError(error) + " (error " + std::to_string(error) +
+                       ")");
+}
+
 Status EndRun(RunContext& context, const Failure& failure) {
   const std::string& path = failure.path;
   switch (failure.operation) {
@@ -69,6 +75,10 @@ Status EndRun(RunContext& context, const Failure& failure) {
     case Operation::kNoLine:
       return SayAndExit(context, "No line in file " + ShownName(path) + " - nothing written!", 2);
     case Operation::kCreate:
+      // The line names no reason; the notice gives the system's, for a
+      // disk without free inodes as much as for a folder that cannot be made.
+      if (failure.error != 0) WarnCannotWrite(context, path, failure.error);
+      return SayAndExit(context, "Cannot write file " + ShownName(path) + "!", 5);
     case Operation::kRefuse:
       return SayAndExit(context, "Cannot write file " + ShownName(path) + "!", 5);
     case Operation::kRead:

@@ -70,6 +70,10 @@ CollectTools CollectToolsOf(RunContext& context);
 // ends the run with the error number.
 Status Say(RunContext& context, std::string_view line);
 
+// Tells the user why `path` cannot be written, in the system's words, as a
+// notice: "cannot write " + path + ": " + reason + " (error " + n + ")".
+void WarnCannotWrite(RunContext& context, std::string_view path, int error);
+
 // The one place that turns a failure into the end of the run: its console
 // line and exit code. The stages and the run's own checks return a Failure,
 // and every one of them ends the run through here, so that changing what a
@@ -79,6 +83,8 @@ Status Say(RunContext& context, std::string_view line);
 //   kOpen             "Cannot open file " + path + "!" + BEL          2
 //   kNoLine           "No line in file " + path + " - nothing written!" + BEL   2
 //   kCreate, kRefuse  "Cannot write file " + path + "!" + BEL         5
+//                     (kCreate with an error number after the notice
+//                     "cannot write " + path + ": " + reason + " (error " + n + ")")
 //   kRead, kWrite, kClose, kCommit
 //                     "I/O error on file " + path + ": " + reason + " (error " + n + ")"   n
 //   kConsole          no line (the console is what failed)            n

@@ -22,13 +22,6 @@ bool NamesAFileOfTheRun(const std::string& name) {
   return false;
 }
 
-// Tells the user why a file cannot be written, in the system's words.
-void WarnCannotWrite(RunContext& context, const std::string& path, int error) {
-  context.console.Warn("cannot write " + ShownName(path) + ": " +
-                       context.platform.DescribeError(error) + " (error " + std::to_string(error) +
-                       ")");
-}
-
 // Whether writing `output_csv` would overwrite a file that the run reads or
 // writes. Names are compared as the system resolves them (on Windows "a.csv."
 // and a short alias name the same file as "a.csv").
@@ -96,8 +89,7 @@ Failure MakeOutputDirectory(RunContext& context) {
   const std::string& directory = context.paths.output_directory;
   if (directory.empty()) return {};
   if (int error = context.platform.CreateDirectories(directory)) {
-    WarnCannotWrite(context, directory, error);
-    return Failure(Operation::kCreate, directory, error);
+    return Failure(Operation::kCreate, directory, error);  // EndRun gives the reason
   }
   return {};
 }
@@ -164,8 +156,7 @@ Failure LockOutputDirectory(RunContext& context) {
                            "that name: remove it and run again");
       return Failure(Operation::kRefuse, path);
     case LockResult::kCannotOpen:
-      WarnCannotWrite(context, path, error);
-      return Failure(Operation::kCreate, path, error);
+      return Failure(Operation::kCreate, path, error);  // EndRun gives the reason
     case LockResult::kCannotLock:
       break;
   }

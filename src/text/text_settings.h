@@ -20,6 +20,12 @@ struct TextSettings {
   // month of dates written without them.
   int current_year = 2000;
   int current_month = 1;
+  // Minutes that, added to local time, give UTC: the platform's bias, read
+  // once when the run starts. Every record of a run is keyed under it, so a
+  // clock change while the run goes on cannot shift the keys of its later
+  // records by an hour against the earlier ones and join another time's
+  // values to them.
+  int time_zone_bias_minutes = 0;
 };
 
 // The station writes ":" between hours and minutes whatever the regional

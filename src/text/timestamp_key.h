@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
@@ -20,16 +19,16 @@ inline std::string_view TimeFieldOf(std::string_view line, char separator) {
 }
 
 // Seconds since 1970 of a time field read as local time, shifted to UTC by
-// `bias_minutes` (the platform's bias at the moment of the call); 0 for a text
+// `bias_minutes` (the run's time-zone bias); 0 for a text
 // that is no date-time. A trailing `field_separator` is ignored.
 std::int64_t TimestampKey(std::string_view text, char field_separator, const TextSettings& settings,
                           int bias_minutes);
 
 // The key of a record's time field as a run joins records by it: under the
-// time-zone bias that `platform` gives at the moment of the call.
-inline std::int64_t RecordKey(Platform& platform, std::string_view time_field, char field_separator,
+// time-zone bias of the run, the same for all its records.
+inline std::int64_t RecordKey(std::string_view time_field, char field_separator,
                               const TextSettings& settings) {
-  return TimestampKey(time_field, field_separator, settings, platform.TimeZoneBiasMinutes());
+  return TimestampKey(time_field, field_separator, settings, settings.time_zone_bias_minutes);
 }
 
 }  // namespace tornquil

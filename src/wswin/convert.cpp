@@ -153,6 +153,13 @@ void ConvertValue(UnitConversion conversion, std::string_view value, bool empty,
   // A converted value is rewritten where it was written, by the same rules:
   // writing never overtakes reading.
   AppendConverted(conversion, value, out);
+  // A WSWin value holds at most 255 characters. An absurd number (1e300
+  // under a "(mph)" heading) writes more, and cut it would be another
+  // number: it is written as a value that does not read.
+  if (out.size() - start > static_cast<std::size_t>(kMaxFieldLength)) {
+    out.resize(start);
+    out += "--";
+  }
   std::string_view converted = std::string_view(out).substr(start);
   char* const begin = out.data();
   out.resize(static_cast<std::size_t>(PutPassedValue(converted, empty, begin + start) - begin));

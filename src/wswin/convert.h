@@ -37,8 +37,10 @@ UnitConversion UnitConversionOf(std::string_view heading);
 UnitConversion UnitConversionOf(int m, std::string_view heading);
 
 // Appends the WSWin value text of `value` converted by `conversion`: a plain
-// number with a decimal comma and no digit groups. With `empty`, every "--"
-// is removed from the value.
+// number with a decimal comma and no digit groups; "--" for a value that
+// does not read as a number, or whose converted number would take more than
+// the 255 characters of a WSWin value. With `empty`, every "--" is removed
+// from the value.
 void ConvertValue(UnitConversion conversion, std::string_view value, bool empty, std::string& out);
 
 // The same for a value that passes through unconverted, put at `out`, which

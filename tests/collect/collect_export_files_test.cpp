@@ -232,6 +232,47 @@ TEST(CollectExportFiles, SoilChannelLinesNeedOneComma) {
             h.Report(5, 2, 3, 1, "soilsensor1.csv")}));
 }
 
+// The structure is that of the pattern that found the file: the search
+// ignores letter case, so a channel file may be named in lower case, and a
+// main export whose name happens to hold "CH" is no channel file.
+TEST(CollectExportFiles, TheStructureCheckIsThatOfThePatternWhateverTheNameSays) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    const char* target;
+    const char* header;
+    const char* good;
+    const char* short_line;  // one field missing for a channel file
+    const char* message;     // with -debug; empty: the line is kept
+  };
+  const Case cases[] = {
+      {"2406ch1a.csv", "2???CH1?.CSV", "tempsensor1.csv", "Time,T,D,H,Hu",
+       "2024-06-15 17:50,20.1,10.2,20.1,50", "2024-06-15 17:55,20.1,10.2,20.1",
+       "2406ch1a.csv line 3 has wrong structure: expected: 4 fields; found: 3 fields - ignored"},
+      {"2406Ch3A.Csv", "2???CH3?.CSV", "tempsensor3.csv", "Time,T,D,H,Hu",
+       "2024-06-15 17:50,20.1,10.2,20.1,50", "2024-06-15 17:55,20.1,10.2,20.1",
+       "2406Ch3A.Csv line 3 has wrong structure: expected: 4 fields; found: 3 fields - ignored"},
+      {"2406sm2a.csv", "2???SM2?.CSV", "soilsensor2.csv", "Time,M", "2024-06-15 17:50,33",
+       "2024-06-15 17:55",
+       "2406sm2a.csv line 3 has wrong structure: expected: 1 field; found: 0 fields - ignored"},
+      {"2024CH1.CSV", "2??????.CSV", "default.csv", "Time,T", "2024-06-15 17:50,20.1",
+       "2024-06-15 17:55,20.1,10.2", ""},
+      {"2024sm1.csv", "2??????.CSV", "default.csv", "Time,M", "2024-06-15 17:50,33",
+       "2024-06-15 17:55,33,1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({"-debug"});
+    h.in.Write(c.name, CrLf({c.header, c.good, c.short_line}));
+    EXPECT_EQ(h.Collect(c.pattern, c.target), -1);
+    const bool kept = std::string_view(c.message).empty();
+    EXPECT_EQ(h.out.Read(c.target),
+              kept ? CrLf({c.header, c.good, c.short_line}) : CrLf({c.header, c.good}));
+    const std::string report = h.Report(3, kept ? 2 : 1, kept ? 0 : 1, 1, c.target);
+    EXPECT_EQ(h.run.console.bytes(), kept ? CrLf({report}) : CrLf({c.message, report}));
+  }
+}
+
 TEST(CollectExportFiles, TimeFieldOfMoreThanSeventeenCharactersIsRejected) {
   Harness h({"-debug"});
   h.in.Write("202406A.CSV", CrLf({"Time,v", "2024-06-15  17:50,1", "2024-06-15   17:51,2",

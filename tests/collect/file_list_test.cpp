@@ -258,10 +258,40 @@ TEST(ProbeHeaderTail, SeparatorChosenByTheNameAndTheRun) {
     FaultPlatform platform;
     ProbeResult result = Probe(platform, dir.path() + c.pattern, c.csv);
     EXPECT_TRUE(result.ok) << c.name;
+#ifndef _WIN32
+    // Where names keep their letter case, another case is another file,
+    // which opening "allsensors.csv" would never read.
+    if (std::string_view(c.pattern) == "allsensors.csv" && std::string_view(c.name) != c.pattern) {
+      EXPECT_EQ(result.tail, "") << c.name;
+      EXPECT_EQ(platform.opened, Names{});
+      continue;
+    }
+#endif
     EXPECT_EQ(result.tail, c.tail) << c.name << " " << c.first_line << " csv " << c.csv;
     EXPECT_EQ(platform.opened, Names{c.name});
   }
 }
+
+#ifndef _WIN32
+// A stray ALLSENSORS.CSV beside the collected allsensors.csv (POSIX holds
+// both) is listed first by the case-blind search, yet never probed.
+TEST(ProbeHeaderTail, ANameWithoutWildcardsProbesThatFileAlone) {
+  for (bool csv : {false, true}) {
+    TempDir dir;
+    dir.Write("ALLSENSORS.CSV", "Time,CH2 Temperature,CH1 Temperature\r\n");
+    dir.Write("Allsensors.csv", "Time,CH3 Temperature,CH1 Temperature\r\n");
+    dir.Write("allsensors.csv", csv ? "Time;CH1 Temperature;CH2 Temperature\r\n"
+                                    : "Time,CH1 Temperature,CH2 Temperature\r\n");
+    FaultPlatform platform;
+    ProbeResult result = Probe(platform, dir.path() + "allsensors.csv", csv);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.tail,
+              csv ? ";CH1 Temperature;CH2 Temperature" : ",CH1 Temperature,CH2 Temperature");
+    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(platform.opened, Names{"allsensors.csv"});
+  }
+}
+#endif
 
 TEST(ProbeHeaderTail, NoMatchOpensNothing) {
   TempDir dir;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,39 @@ TEST(ProgressOutput, WritesToStandardErrorWhenItIsATerminal) {
   ssize_t got = ::read(master, buffer, sizeof buffer);
   ::close(master);
   EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "\rmerge: 0 lines");
+}
+
+// The width of the terminal on standard error, as the window has it now;
+// none where standard error is no terminal.
+TEST(ProgressOutput, ColumnsAreTheTerminalsWidth) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  {
+    StandardErrorRedirect redirect(terminal);
+    for (unsigned short columns : {40, 132}) {
+      winsize size{};
+      size.ws_row = 25;
+      size.ws_col = columns;
+      ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+      EXPECT_EQ(MakeNativePlatform()->ProgressColumns(), columns);
+    }
+  }
+  ::close(terminal);
+  ::close(master);
+
+  testing::TempDir dir;
+  std::string path = dir.path() + "stderr";
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  {
+    StandardErrorRedirect redirect(fd);
+    EXPECT_EQ(MakeNativePlatform()->ProgressColumns(), 0);
+  }
+  ::close(fd);
 }
 
 TEST(ProgressOutput, NativeClockNeverGoesBackAndSizesAreExact) {

@@ -23,6 +23,7 @@ TEST(EndRun, EachOperationHasItsLineAndExitCode) {
     Failure failure;
     std::string console;
     int exit_code;
+    std::string notices = "";
   };
   const Case cases[] = {
       {.failure = {Operation::kSearchDirectory, "in/", ENOENT},
@@ -34,9 +35,12 @@ TEST(EndRun, EachOperationHasItsLineAndExitCode) {
       {.failure = {Operation::kNoLine, "out/default.csv"},
        .console = "No line in file out/default.csv - nothing written!\a\r\n",
        .exit_code = 2},
+      // The line names no reason; the notice does.
       {.failure = {Operation::kCreate, "out/r.csv", EACCES},
        .console = "Cannot write file out/r.csv!\a\r\n",
-       .exit_code = 5},
+       .exit_code = 5,
+       .notices = "warning: cannot write out/r.csv: " + platform.DescribeError(EACCES) +
+                  " (error " + std::to_string(EACCES) + ")\r\n"},
       {.failure = {Operation::kRefuse, "out/r.csv"},
        .console = "Cannot write file out/r.csv!\a\r\n",
        .exit_code = 5},
@@ -65,7 +69,7 @@ TEST(EndRun, EachOperationHasItsLineAndExitCode) {
     testing::StageRun run(platform);
     EXPECT_EQ(run.End(c.failure), c.exit_code) << c.console;
     EXPECT_EQ(run.console.bytes(), c.console);
-    EXPECT_EQ(run.notices.bytes(), "");
+    EXPECT_EQ(run.notices.bytes(), c.notices);
   }
   testing::StageRun run(platform);
   EXPECT_EQ(run.End(Failure()), -1);  // nothing failed: the run goes on

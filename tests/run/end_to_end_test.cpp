@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/test_platform.h"
 
@@ -75,6 +77,39 @@ TEST(EndToEnd, TwoMonthsOfNewExportsWithWswin) {
   EXPECT_EQ(executable.console, expected_console);
   EXPECT_EQ(dir.Read("out/result.csv"), expected_csv);
 }
+
+#ifndef _WIN32
+// A stray ALLSENSORS.CSV in the output folder, beside the allsensors.csv the
+// run collects (two files where names keep their letter case): the combined
+// header takes its extra-sensor names from the file the merge reads, so the
+// WSWin file, which follows those names, keeps every value in its column.
+TEST(EndToEnd, AStrayAllsensorsFileInOtherLetterCaseNamesNoColumn) {
+  TempDir dir;
+  WriteTwoMonths(dir);
+  const std::string in = dir.Subdirectory("in");
+  const std::string out = dir.Subdirectory("out");
+  const std::vector<std::string> args = {in, out + "result.csv", "-wswin"};
+  testing::TestPlatform platform;
+  const testing::RunResult without_stray = testing::RunInProcess(args, platform);
+  ASSERT_EQ(without_stray.exit_code, 0);
+  std::map<std::string, std::string> written;
+  for (const std::string& name : dir.Names("out")) written[name] = dir.Read("out/" + name);
+  ASSERT_EQ(written["result.csv"].substr(0, CombinedHeader().size() + 2), CrLf({CombinedHeader()}));
+
+  std::filesystem::remove_all(dir.path() + "out");
+  const std::string stray =
+      std::string("Time,CH1 Humidity(%),CH1 Temperature(") + kCelsius + ")\r\n";
+  dir.Write("out/ALLSENSORS.CSV", stray);
+  const testing::RunResult result = testing::RunInProcess(args, platform);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.console, without_stray.console);
+  EXPECT_EQ(result.notices, without_stray.notices);
+  written["ALLSENSORS.CSV"] = stray;
+  std::map<std::string, std::string> found;
+  for (const std::string& name : dir.Names("out")) found[name] = dir.Read("out/" + name);
+  EXPECT_EQ(found, written);
+}
+#endif
 
 // Without main records there is nothing to merge: the run ends right after
 // collecting them, before the steps of older exports would leave empty

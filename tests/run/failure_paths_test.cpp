@@ -5,10 +5,15 @@
 // never committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -313,6 +318,136 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
     for (const std::string& name : dir.Names("out")) {
       EXPECT_EQ(dir.Read("out/" + name), complete[c.kind].Read("out/" + name)) << name;
     }
+  }
+}
+
+// A create that fails where every check before it passed (a disk without a
+// free inode fails the create alone, and with the disk-full error) ends with
+// "Cannot write file", and the notice says why.
+TEST(FailurePaths, ACreateThatFailsGivesTheReasonAsANotice) {
+#ifdef _WIN32
+  constexpr int kNoRoom = 112;  // ERROR_DISK_FULL
+#else
+  constexpr int kNoRoom = ENOSPC;  // also what a file system without a free inode says
+#endif
+  for (const char* name : {"default.csv", "allsensors.csv", "result.csv", "EXP06_24.csv"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteExport(dir, Export::kNew);
+    testing::FaultPlatform platform;
+    platform.faults = {{.operation = Operation::kCreate, .file = name, .error = kNoRoom}};
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
+                              platform);
+    const std::string path = dir.path() + testing::Native("out/") + name;
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_TRUE(result.console.ends_with("\r\nCannot write file " + path + "!\a\r\n"))
+        << result.console;
+    EXPECT_EQ(result.notices, "warning: cannot write " + path + ": " +
+                                  platform.DescribeError(kNoRoom) + " (error " +
+                                  std::to_string(kNoRoom) + ")\r\n");
+    EXPECT_FALSE(dir.Exists(std::string("out/") + name));
+  }
+}
+
+#ifndef _WIN32
+// The same on a real file system without a free inode: a tmpfs of two
+// inodes, its root and the lock file, mounted over the output folder in a
+// mount namespace of the run's own.
+TEST(FailurePaths, AFileSystemWithoutAFreeInodeGivesTheReason) {
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no mount namespace can be made here";
+  }
+  TempDir dir;
+  WriteExport(dir, Export::kNew);
+  const std::string in = dir.Subdirectory("in");
+  const std::string out = dir.Subdirectory("out");
+  std::filesystem::create_directory(dir.path() + "out");
+  testing::RunResult result = testing::RunExecutableAfter(
+      "unshare -rm sh -c 'mount -t tmpfs -o nr_inodes=2 tmpfs " + out + " && exec \"$0\" \"$@\"'",
+      {in, out});
+  testing::TestPlatform platform;
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.console,
+            CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+                  "gathering all files in " + in + " and merge them to " + out, "create CSV",
+                  "copy all files together", "Cannot write file " + out + "default.csv!\a"}));
+  EXPECT_EQ(result.notices, "warning: cannot write " + out +
+                                "default.csv: " + platform.DescribeError(ENOSPC) + " (error " +
+                                std::to_string(ENOSPC) + ")\r\n");
+  EXPECT_EQ(dir.Names("out"), std::vector<std::string>{});  // the tmpfs went with the run
+}
+#endif
+
+// Memory that runs out while the lines of a file are handled (a line the
+// reader could hold, and its copy not) ends the run as a read of that file:
+// the line names the file, not the input folder.
+class MemoryRunningOutPlatform : public testing::TestPlatform {
+ public:
+  // Reads of `name` give at most a few bytes; once `bytes` of it have been
+  // read, the next allocation, which the next read stands for, fails.
+  MemoryRunningOutPlatform(std::string name, std::size_t bytes)
+      : name_(std::move(name)), bytes_(bytes) {}
+
+  int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
+    if (int error = TestPlatform::OpenForReading(path, file)) return error;
+    if (path.ends_with(name_)) *file = std::make_unique<Running>(std::move(*file), bytes_);
+    return 0;
+  }
+
+ private:
+  class Running : public File {
+   public:
+    Running(std::unique_ptr<File> inner, std::size_t bytes)
+        : inner_(std::move(inner)), left_(bytes) {}
+    int Read(char* buffer, std::size_t capacity, std::size_t* got) override {
+      if (left_ == 0) throw std::bad_alloc();
+      int error = inner_->Read(buffer, std::min<std::size_t>({capacity, left_, 8}), got);
+      left_ -= *got;
+      return error;
+    }
+    int Write(std::string_view data) override { return inner_->Write(data); }
+    int Close() override { return inner_->Close(); }
+
+   private:
+    std::unique_ptr<File> inner_;
+    std::size_t left_;
+  };
+
+  std::string name_;
+  std::size_t bytes_;
+};
+
+TEST(FailurePaths, MemoryThatRunsOutNamesTheFileBeingRead) {
+#ifdef _WIN32
+  constexpr int kNoMemory = 8;  // ERROR_NOT_ENOUGH_MEMORY
+#else
+  constexpr int kNoMemory = ENOMEM;
+#endif
+  struct Case {
+    const char* name;
+    const char* path;  // below the test directory
+  };
+  // Past the header line, within the records.
+  const Case cases[] = {{"202406A.CSV", "in/202406A.CSV"},
+                        {"202406Allsensors_A.CSV", "in/202406Allsensors_A.CSV"},
+                        {"default.csv", "out/default.csv"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteExport(dir, Export::kNew);
+    MemoryRunningOutPlatform platform(c.name, 200);
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + testing::Native("in/"),
+                               dir.path() + testing::Native("out/result.csv"), "-wswin"},
+                              platform);
+    EXPECT_EQ(result.exit_code, kNoMemory);
+    EXPECT_TRUE(result.console.ends_with(
+        "\r\n" + testing::IoErrorLine(dir.path() + testing::Native(c.path), kNoMemory) + "\r\n"))
+        << result.console;
+    EXPECT_FALSE(dir.Exists("out/result.csv"));
+    for (const std::string& name : dir.Names("out")) EXPECT_FALSE(name.ends_with(".tmp")) << name;
   }
 }
 

@@ -27,6 +27,14 @@ TEST(OutputNames, DevicesInAnyLetterCaseWithOrWithoutAnExtension) {
                            "NUL",      "nul.csv", "nul .csv",    "COM1", "com9.csv", "LPT1",
                            "lpt9.txt", "CONIN$",  "conout$.csv", "NUL "};
   for (const char* name : devices) EXPECT_TRUE(IsWindowsDeviceName(name)) << name;
+  // The superscript digits one to three (code page 1252) name the same
+  // devices as 1 to 3.
+  const char* superscripts[] = {"COM\xB9",     "COM\xB2",     "com\xB3",
+                                "LPT\xB9.csv", "lpt\xB2.txt", "Lpt\xB3 .csv"};
+  for (const char* name : superscripts) EXPECT_TRUE(IsWindowsDeviceName(name)) << name;
+  const char* not_superscripts[] = {"COM\xB0", "COM\xB4", "LPT\xBC.csv", "COM\xB9\xB9",
+                                    "x\xB9.csv"};
+  for (const char* name : not_superscripts) EXPECT_FALSE(IsWindowsDeviceName(name)) << name;
   const char* files[] = {"CONSOLE",
                          "con1",
                          "COM0",
@@ -163,6 +171,28 @@ TEST(OutputNames, RefusedBeforeAnythingIsWritten) {
   }
 }
 
+// A Western Windows (code page 1252): COM\xB9 is COM¹, the device COM1.
+class WesternWindowsPlatform : public JapaneseWindowsPlatform {
+ public:
+  PathStyle Paths() override { return kWindowsPaths; }
+};
+
+TEST(OutputNames, SuperscriptDevicesAreRefusedBeforeAnythingIsWritten) {
+  const std::string outputs[] = {"o\\COM\xB9",     "o\\com\xB2.csv", "o\\COM\xB3.x.csv",
+                                 "o\\LPT\xB9.csv", "o\\lpt\xB2",     "o\\LPT\xB3 .txt",
+                                 "COM\xB9\\r.csv"};
+  for (const std::string& output : outputs) {
+    SCOPED_TRACE(output);
+    WesternWindowsPlatform platform;
+    testing::RunResult result = testing::RunInProcess({"in\\", output, "-wswin"}, platform);
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_EQ(result.console,
+              CrLf({"", "Talvoren Tornquil v0.7Beta1", "", "Cannot write file " + output + "!\a"}));
+    EXPECT_EQ(result.notices, "");
+    EXPECT_EQ(platform.written, std::vector<std::string>{});
+  }
+}
+
 #ifdef _WIN32
 // Tornquil.exe itself, started as a user starts it: every device name is
 // refused before anything is written, and the output folder is not made.
@@ -171,7 +201,8 @@ TEST(OutputNames, DevicesAreRefusedByTornquilExe) {
   const std::string export_file = CrLf({"Time,Temp", "2024/6/1 0:00,20.1"});
   dir.Write("in/202406A.CSV", export_file);
   const std::string in = dir.Subdirectory("in");
-  for (const char* name : {"aux.csv", "nul.csv", "NUL", "COM1", "CON", "con.csv", "LPT1"}) {
+  for (const char* name :
+       {"aux.csv", "nul.csv", "NUL", "COM1", "CON", "con.csv", "LPT1", "COM\xB9", "lpt\xB3.csv"}) {
     const std::string output = dir.Subdirectory("out") + name;
     SCOPED_TRACE(output);
     testing::RunResult result = testing::RunExecutable({in, output, "-wswin"});

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/failure.h"
@@ -131,6 +132,55 @@ TEST(PassedOver, EntriesThatAreNoRegularFilesNeitherHoldNorFeedTheRun) {
           {"tornquil.lock", ""}}));
 #endif
 }
+
+#ifdef _WIN32
+// Windows keeps names in UTF-16: a name the ANSI code page cannot write
+// ("2024\u03A96A.CSV", July, with a Greek capital omega) is passed over and
+// named with "?" for the omega. It is never read under the look-alike
+// "2024O6A.CSV" (June, with the letter O), which reads June twice where June
+// is there and fails to open where it is not.
+TEST(PassedOver, AnExportNamedOutsideTheCodePageIsNamedAndNeverRead) {
+  for (bool june : {true, false}) {
+    SCOPED_TRACE(june ? "beside June" : "alone");
+    TempDir dir;
+    dir.Write("in/202405A.CSV", CrLf({kMainHeader, "2024/5/31 23:55,20.0"}));
+    dir.Write("in/202405Allsensors_A.CSV", CrLf({"Time,CH1", "2024/5/31 23:55,5.0"}));
+    if (june) dir.Write("in/2024O6A.CSV", CrLf({kMainHeader, "2024/6/1 0:00,21.0"}));
+    // Named through the wide name: the narrow functions cannot write it.
+    const std::filesystem::path july =
+        std::filesystem::path(dir.path() + "in") / L"2024\u03A96A.CSV";
+    const std::string july_bytes = CrLf({kMainHeader, "2024/7/1 0:00,22.0"});
+    dir.Write("july", july_bytes);
+    std::error_code named;
+    std::filesystem::rename(dir.path() + "july", july, named);
+    // Wine in the C locale cannot put such a name on the Linux disk;
+    // scripts/test-windows-locales.sh runs the same case in German.
+    if (named) GTEST_SKIP() << "no file can be named 2024\u03A96A.CSV here: " << named.message();
+    const std::string in = dir.Subdirectory("in");
+    const std::string out = dir.Subdirectory("out");
+    testing::TestPlatform platform;
+    testing::RunResult result = testing::RunInProcess({in, out + "r.csv"}, platform);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.console,
+              ConsoleStart(in, out) +
+                  CrLf({june ? "r/w 4/2 lines with 0 errors in 2 files to " + out + "default.csv"
+                             : "r/w 2/1 lines with 0 errors in 1 files to " + out + "default.csv",
+                        "r/w 2/1 lines with 0 errors in 1 files to " + out + "allsensors.csv",
+                        "merging all files",
+                        june ? "Wrote 3 lines with 3 fields to " + out + "r.csv with 1 errors."
+                             : "Wrote 2 lines with 3 fields to " + out + "r.csv with 0 errors."}));
+    EXPECT_EQ(result.notices,
+              CrLf({"warning: " + in +
+                    "2024?6A.CSV has a name with characters outside this system's code page "
+                    "(shown as \"?\"): passed over"}));
+    EXPECT_EQ(dir.Read("out/r.csv"),
+              june ? CrLf({"Time,Indoor(C),CH1", "2024/5/31 23:55,20.0,5.0", "2024/6/1 0:00,21.0"})
+                   : CrLf({"Time,Indoor(C),CH1", "2024/5/31 23:55,20.0,5.0"}));
+    std::filesystem::rename(july, dir.path() + "july");
+    EXPECT_EQ(dir.Read("july"), july_bytes);
+  }
+}
+#endif
 
 // Older exports: a file of one channel that this run found no input for.
 // Everything the run writes is what a run that collected the same file from

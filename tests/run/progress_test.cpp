@@ -55,7 +55,9 @@ class ClockPlatform : public testing::TestPlatform {
   std::int64_t FileSizeBytes(const std::string& path) override {
     return native->FileSizeBytes(path);
   }
+  int ProgressColumns() override { return columns; }
 
+  int columns = 0;  // the terminal's width; 0: not known
   std::int64_t clock_ms = 0;
   std::int64_t step_ms = 0;  // added after every reading
   bool with_progress = false;
@@ -124,6 +126,63 @@ TEST(Progress, AShorterLineIsPaddedAndClearingBlanksWhatWasShown) {
             "\rmerge: 0 lines" +
                 std::string(42 - 14, ' ') + "\r" + std::string(14, ' ') + "\r");
   EXPECT_EQ(f.writes, 3);
+}
+
+// A line as wide as the window wraps, and every redraw leaves a stale row:
+// the line is cut one column short of the terminal's width, and padded and
+// cleared no further.
+TEST(Progress, TheLineIsCutOneColumnShortOfTheTerminalsWidth) {
+  ProgressFixture f;
+  f.platform.columns = 40;
+  f.progress.BeginPhase("collect allsensors.csv", 12, -1);  // 42 characters
+  f.progress.Refresh();
+  f.progress.BeginPhase("merge", 0, -1);
+  f.progress.Refresh();
+  f.progress.Clear();
+  EXPECT_EQ(f.drawn,
+            "\rcollect allsensors.csv: file 0/12, 0 li"  // 39 characters
+            "\rmerge: 0 lines" +
+                std::string(39 - 14, ' ') + "\r" + std::string(14, ' ') + "\r");
+
+  // A line that fits, and a width that says nothing, leave the line whole.
+  for (int columns : {44, 43, 1, 0}) {
+    ProgressFixture whole;
+    whole.platform.columns = columns;
+    whole.progress.BeginPhase("collect allsensors.csv", 12, -1);
+    whole.progress.Refresh();
+    EXPECT_EQ(whole.drawn, "\rcollect allsensors.csv: file 0/12, 0 lines") << columns;
+  }
+}
+
+TEST(Progress, TheWidthCountsCharactersAsShownNotBytes) {
+  ProgressFixture f;
+  f.platform.columns = 21;
+  f.progress.BeginPhase("collect M\xC3\xA4rz.csv", 1, -1);  // "März": five bytes, four characters
+  f.progress.Refresh();
+  f.progress.Clear();
+  EXPECT_EQ(f.drawn,
+            "\rcollect M\xC3\xA4rz.csv: fi" + std::string("\r") + std::string(20, ' ') + "\r");
+}
+
+// The window can be made narrower while the run goes on: the padding and the
+// blanks that clear the line stay within what it shows now.
+TEST(Progress, AWindowMadeNarrowerIsNeverWrittenPast) {
+  ProgressFixture f;
+  f.platform.columns = 80;
+  f.progress.BeginPhase("collect allsensors.csv", 12, -1);
+  f.progress.Refresh();
+  f.platform.columns = 20;
+  f.progress.BeginPhase("merge", 0, -1);
+  f.progress.Refresh();
+  f.progress.BeginPhase("collect allsensors.csv", 12, -1);
+  f.progress.Refresh();
+  f.platform.columns = 10;
+  f.progress.Clear();
+  EXPECT_EQ(f.drawn,
+            "\rcollect allsensors.csv: file 0/12, 0 lines"
+            "\rmerge: 0 lines" +
+                std::string(19 - 14, ' ') + "\rcollect allsensors." + "\r" + std::string(9, ' ') +
+                "\r");
 }
 
 TEST(Progress, DrawsOnlyAfterTheFirstHalfSecondAndAtMostFourTimesASecond) {

@@ -11,7 +11,10 @@
 namespace tornquil::testing {
 
 struct StageRun {
-  explicit StageRun(Platform& platform) : context(platform, console, &notices) {}
+  // The stage keys records under the platform's bias, as a run started now would.
+  explicit StageRun(Platform& platform) : context(platform, console, &notices) {
+    context.text.time_zone_bias_minutes = platform.TimeZoneBiasMinutes();
+  }
 
   CollectTools Tools() { return CollectToolsOf(context); }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "support/test_platform.h"
 #include "support/text_settings_2025.h"
 #include "text/dates.h"
 
@@ -14,7 +13,6 @@ namespace tornquil {
 namespace {
 
 using testing::Settings2025;
-using testing::TestPlatform;
 
 TEST(TimeFieldOf, IsTheFirstFieldWithItsSeparator) {
   struct Case {
@@ -36,16 +34,14 @@ TEST(TimeFieldOf, IsTheFirstFieldWithItsSeparator) {
   }
 }
 
-TEST(RecordKey, TakesThePlatformBiasInForceAtEachCall) {
-  TestPlatform platform;
-  const TextSettings settings = Settings2025();
-  platform.bias_minutes = -60;
-  EXPECT_EQ(RecordKey(platform, "2023-01-05 12:30,", ',', settings), 1672918200);
-  // Summer time begins while the run goes on: later records get the new bias.
-  platform.bias_minutes = -120;
-  EXPECT_EQ(RecordKey(platform, "2023-01-05 12:30,", ',', settings), 1672914600);
-  EXPECT_EQ(RecordKey(platform, "2023-01-05 12:30;", ';', settings), 1672914600);
-  EXPECT_EQ(RecordKey(platform, "Time,", ',', settings), 0);
+TEST(RecordKey, TakesTheBiasOfTheRun) {
+  TextSettings settings = Settings2025();
+  settings.time_zone_bias_minutes = -60;
+  EXPECT_EQ(RecordKey("2023-01-05 12:30,", ',', settings), 1672918200);
+  settings.time_zone_bias_minutes = -120;
+  EXPECT_EQ(RecordKey("2023-01-05 12:30,", ',', settings), 1672914600);
+  EXPECT_EQ(RecordKey("2023-01-05 12:30;", ';', settings), 1672914600);
+  EXPECT_EQ(RecordKey("Time,", ',', settings), 0);
 }
 
 TEST(TimestampKey, KeysOfStationTimeFields) {

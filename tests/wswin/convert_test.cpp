@@ -185,6 +185,27 @@ TEST(ConvertField, WritesInfinityAndNotANumberAsTheyRead) {
   });
 }
 
+// A WSWin value has at most 255 characters: a converted number that would
+// take more is written as a value that does not read.
+TEST(ConvertField, WritesTwoDashesForANumberTooLongForAWswinValue) {
+  ExpectConversions({
+      {8, "Wind(mph)", "1e300", "--", ""},
+      {8, "Wind(m/s)", "1e253", "--", ""},
+      {8, "Wind(m/s)", "-1e252", "--", ""},
+      {24, "Rain(in)", "1e300", "--", ""},
+      {55, "Soil", "1e300", "--", ""},
+  });
+  // 3.6e252 in full: 253 integer digits and ",0", the longest that fits.
+  for (bool empty : {false, true}) {
+    const std::string longest = Convert(8, "Wind(m/s)", "1e252", empty);
+    EXPECT_EQ(longest.size(), 255u);
+    EXPECT_EQ(longest.substr(0, 2), "36");
+    EXPECT_EQ(longest.substr(253), ",0");
+  }
+  // Values that pass unconverted are the record's fields, 255 bytes at most.
+  EXPECT_EQ(Convert(3, "Wind", std::string(255, '7'), false), std::string(255, '7'));
+}
+
 TEST(ConvertField, AppendsWithoutTouchingWhatIsAlreadyThere) {
   auto header = std::make_unique<FieldArray>();
   auto record = std::make_unique<FieldArray>();
@@ -199,11 +220,9 @@ TEST(ConvertField, AppendsWithoutTouchingWhatIsAlreadyThere) {
 
 TEST(ConvertField, HandlesTheLongestFields) {
   std::string digits(255, '9');
-  std::string value = Convert(3, "Wind(mph)", digits, false);
-  // 1.609...e255 in full: 256 integer digits without groups, then ",0".
-  EXPECT_EQ(value.substr(0, 4), "1609");
-  EXPECT_EQ(value.size(), 258u);
-  EXPECT_EQ(value.substr(value.size() - 2), ",0");
+  // 1.609...e255 in full would be 256 integer digits without groups, then
+  // ",0": more than a WSWin value holds, and cut it would be another number.
+  EXPECT_EQ(Convert(3, "Wind(mph)", digits, false), "--");
   EXPECT_EQ(Convert(3, "Wind(mph)", std::string(255, '\xFF'), false), "--");
   EXPECT_EQ(Convert(3, "Wind", std::string(300, '.'), false), std::string(255, ','));
 }
