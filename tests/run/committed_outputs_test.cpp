@@ -94,19 +94,29 @@ TEST(CommittedOutputs, AnExistingDirectoryWithoutItsDelimiterIsTheOutputDirector
 
 // A killed run leaves its temporary files; the next run into the directory
 // removes them while it holds the lock, and names none of them anywhere.
+// Only names exactly as a run makes them are its leftovers: a user's file
+// that the search pattern matches too stays, in whatever letter case.
 TEST(CommittedOutputs, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
   TempDir dir;
   WriteExport(dir);
   dir.Write("out/.tornquil-4242-1.tmp", "half a file");
-  dir.Write("out/.tornquil-4242-2.TMP", "half another");
+  dir.Write("out/.tornquil-4242-12.tmp", "half another");
+  dir.Write("out/.tornquil-4242-2.TMP", "a user's file: another letter case");
+  dir.Write("out/.Tornquil-final.TMP", "a user's file");
+  dir.Write("out/.tornquil-notes.tmp", "a user's notes");
+  dir.Write("out/.tornquil-4242-.tmp", "no number");
   dir.Write("out/tornquil-4242-1.tmp", "not ours: no leading dot");
   testing::TestPlatform platform;
   testing::RunResult result =
       testing::RunInProcess({dir.Subdirectory("in"), dir.Subdirectory("out")}, platform);
   EXPECT_EQ(result.exit_code, 0) << result.console;
   EXPECT_EQ(result.console.find(".tmp"), std::string::npos) << result.console;
-  EXPECT_EQ(dir.Names("out"), (Names{"240615175003-Tornquil.csv", "allsensors.csv", "default.csv",
-                                     "tornquil-4242-1.tmp", "tornquil.lock"}));
+  EXPECT_EQ(result.notices, "");
+  EXPECT_EQ(dir.Names("out"),
+            (Names{".Tornquil-final.TMP", ".tornquil-4242-.tmp", ".tornquil-4242-2.TMP",
+                   ".tornquil-notes.tmp", "240615175003-Tornquil.csv", "allsensors.csv",
+                   "default.csv", "tornquil-4242-1.tmp", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("out/.tornquil-notes.tmp"), "a user's notes");
 }
 
 // A file Windows gives a short name only once the run has made it: the

@@ -347,11 +347,16 @@ TEST(FailurePaths, FinalNamesThatAreNoFilesAreRefusedBeforeAnythingIsWritten) {
 #ifdef _WIN32
   GTEST_SKIP() << "FIFOs and links to devices are made by the POSIX tests";
 #else
-  for (const char* name : {"default.csv", "allsensors.csv", "Sensor.csv", "result.csv"}) {
+  // Sensor.csv is written by the rebuild of an older export alone.
+  const std::pair<const char*, Export> names[] = {{"default.csv", Export::kNew},
+                                                  {"allsensors.csv", Export::kNew},
+                                                  {"Sensor.csv", Export::kOld},
+                                                  {"result.csv", Export::kNew}};
+  for (const auto& [name, kind] : names) {
     for (bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(name) + (fifo ? " as a FIFO" : " as a link to /dev/full"));
       TempDir dir;
-      WriteExport(dir, Export::kNew);
+      WriteExport(dir, kind);
       std::filesystem::create_directories(dir.path() + "out");
       const std::string path = dir.path() + "out/" + name;
       if (fifo) {

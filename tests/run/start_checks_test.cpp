@@ -180,7 +180,12 @@ TEST(StartChecks, OutputCsvNamedLikeTheWswinFileIsRefusedBeforeItIsCreated) {
     const char* output_name;
     bool exists;
   };
-  std::vector<Case> cases = {{"EXP06_24.csv", false}, {"EXP06_24.csv", true}};
+  // Names that differ in letter case alone are one file on a memory card
+  // and on Windows: refused on every system.
+  std::vector<Case> cases = {{"EXP06_24.csv", false},
+                             {"EXP06_24.csv", true},
+                             {"exp06_24.csv", false},
+                             {"Exp06_24.CSV", true}};
 #ifdef _WIN32
   cases.push_back({"exp06_24.csv.", true});
 #endif
@@ -202,6 +207,9 @@ TEST(StartChecks, OutputCsvNamedLikeTheWswinFileIsRefusedBeforeItIsCreated) {
                     "r/w 3/2 lines with 0 errors in 1 files to " + out + "allsensors.csv",
                     "merging all files", "Cannot write file " + out + "EXP06_24.csv!\a"}));
     EXPECT_EQ(dir.Read("out/EXP06_24.csv"), c.exists ? "the user's file\r\n" : "<missing>");
+    std::vector<std::string> names = {"allsensors.csv", "default.csv", "tornquil.lock"};
+    if (c.exists) names.insert(names.begin(), "EXP06_24.csv");
+    EXPECT_EQ(dir.Names("out"), names);
   }
 }
 
@@ -219,20 +227,6 @@ TEST(StartChecks, OutputCsvNamedLikeTheFallbackWswinFileIsRefused) {
       << result.console;
   EXPECT_FALSE(dir.Exists("out/240615175003-WSWinImport.csv"));
 }
-
-#ifndef _WIN32
-// Letter case makes two files on POSIX: both are written.
-TEST(StartChecks, OutputCsvDifferingFromTheWswinFileInLetterCaseIsWrittenOnPosix) {
-  TempDir dir;
-  WriteExport(dir);
-  testing::TestPlatform platform;
-  testing::RunResult result = testing::RunInProcess(
-      {dir.Subdirectory("in"), dir.Subdirectory("out") + "exp06_24.csv", "-wswin"}, platform);
-  EXPECT_EQ(result.exit_code, 0) << result.console;
-  EXPECT_EQ(dir.Read("out/exp06_24.csv").substr(0, 10), "Time,Temp,");
-  EXPECT_EQ(dir.Read("out/EXP06_24.csv").substr(0, 4), ";;1;");
-}
-#endif
 
 // An argument the code page could not hold names another file than the one
 // the user typed: it is refused like a directory or file that cannot be used.
