@@ -17,6 +17,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace tornquil {
@@ -118,6 +119,29 @@ TEST(CommittedOutputs, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
                    "default.csv", "tornquil-4242-1.tmp", "tornquil.lock"}));
   EXPECT_EQ(dir.Read("out/.tornquil-notes.tmp"), "a user's notes");
 }
+
+#ifndef _WIN32
+// A temporary file of another user, in a folder both may write, is none of
+// this run's leftovers: it may be that user's run, writing it right now
+// under a lock of its own elsewhere, or a file kept on purpose.
+TEST(CommittedOutputs, TemporaryFilesOfAnotherUserStay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  WriteExport(dir);
+  dir.Write("out/.tornquil-4242-1.tmp", "another user's");
+  dir.Write("out/.tornquil-4242-2.tmp", "this user's leftover");
+  const std::string theirs = dir.path() + "out/.tornquil-4242-1.tmp";
+  ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), dir.Subdirectory("out")}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(result.notices, "");
+  EXPECT_EQ(dir.Names("out"), (Names{".tornquil-4242-1.tmp", "240615175003-Tornquil.csv",
+                                     "allsensors.csv", "default.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("out/.tornquil-4242-1.tmp"), "another user's");
+}
+#endif
 
 // A file Windows gives a short name only once the run has made it: the
 // output named by that short name would replace the intermediate file. The
@@ -345,6 +369,37 @@ TEST_F(AsOrdinaryUser, AnOutputDirectoryThatCannotBeWrittenEndsTheRunAtTheLockFi
   EXPECT_EQ(result.console,
             kBanner + CrLf({"Cannot write file " + dir.path() + "ro/default.csv!\a"}));
   EXPECT_EQ(dir.Read("ro/default.csv"), "read-only\r\n");
+}
+
+// Intermediate files this run does not write are not looked at: a
+// read-only soilsensor3.csv, or a folder named Sensor.csv, left beside a
+// newer export stops nothing and stays as it was.
+TEST_F(AsOrdinaryUser, FilesTheRunDoesNotWriteAreNotLookedAt) {
+  WriteExport(dir);
+  fs::create_directories(dir.path() + "o/Sensor.csv");
+  dir.Write("o/soilsensor3.csv", "read-only\r\n");
+  fs::permissions(dir.path() + "o", fs::perms::all);
+  fs::permissions(dir.path() + "o/soilsensor3.csv",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string in = dir.path() + "in/";
+  const std::string o = dir.path() + "o/";
+  testing::RunResult result =
+      testing::RunExecutableAfter(testing::AsOrdinaryUser(), {in, o + "r.csv"});
+  EXPECT_EQ(result.exit_code, 0) << result.console << result.notices;
+  EXPECT_EQ(result.console,
+            kBanner + CrLf({"gathering all files in " + in + " and merge them to " + o,
+                            "create CSV", "copy all files together",
+                            "r/w 3/2 lines with 0 errors in 1 files to " + o + "default.csv",
+                            "r/w 3/2 lines with 0 errors in 1 files to " + o + "allsensors.csv",
+                            "merging all files",
+                            "Wrote 3 lines with 3 fields to " + o + "r.csv with 0 errors."}));
+  EXPECT_EQ(result.notices, "");
+  EXPECT_EQ(dir.Names("o"), (Names{"Sensor.csv", "allsensors.csv", "default.csv", "r.csv",
+                                   "soilsensor3.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("o/soilsensor3.csv"), "read-only\r\n");
+  EXPECT_EQ(dir.Read("o/r.csv"),
+            CrLf({"Time,Temp,CH1 Temp", "2024/5/1 0:00,20.1,5.1", "2024/5/1 0:05,20.2,5.2"}));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "o/Sensor.csv"));
 }
 
 // A file-size limit fails the write that passes it, like a full disk: the

@@ -380,6 +380,46 @@ TEST(FailurePaths, FinalNamesThatAreNoFilesAreRefusedBeforeAnythingIsWritten) {
 #endif
 }
 
+// The rebuild of an older export writes the channel files it has, Sensor.csv,
+// Sensor1.csv and allsensors.csv: a folder named like a channel it lacks
+// stops nothing (the rebuild, which reads every channel's file left there,
+// says it left that channel empty), one named like a channel it collects is
+// refused.
+TEST(FailurePaths, AnOlderExportLooksAtTheChannelFilesItWrites) {
+  for (const char* name : {"soilsensor3.csv", "soilsensor1.csv"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteExport(dir, Export::kOld);
+    std::filesystem::create_directories(dir.path() + "out/" + name);
+    const std::string out = dir.path() + "out/";
+    testing::TestPlatform platform;
+    testing::RunResult result =
+        testing::RunInProcess({dir.path() + "in/", out + "result.csv"}, platform);
+    if (std::string(name) == "soilsensor1.csv") {
+      EXPECT_EQ(result.exit_code, 5);
+      EXPECT_EQ(result.console, CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+                                      "Cannot write file " + out + name + "!\a"}));
+      EXPECT_EQ(result.notices,
+                CrLf({"warning: cannot write " + out + name + ": " +
+                      platform.DescribeError(EISDIR) + " (error " + std::to_string(EISDIR) + ")"}));
+      EXPECT_EQ(dir.Names("out"), std::vector<std::string>{name});
+      continue;
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.console << result.notices;
+    EXPECT_TRUE(result.console.ends_with("Wrote 5 lines with 91 fields to " + out +
+                                         "result.csv with 0 errors.\r\n"))
+        << result.console;
+    EXPECT_EQ(result.notices,
+              CrLf({"warning: " + out + name + " cannot be opened (" +
+                    platform.DescribeError(EISDIR) + "): soil moisture channel 3 is left empty"}));
+    EXPECT_EQ(dir.Names("out"),
+              (std::vector<std::string>{"Sensor.csv", "Sensor1.csv", "allsensors.csv",
+                                        "default.csv", "result.csv", "soilsensor1.csv",
+                                        "soilsensor3.csv", "tempsensor1.csv", "tornquil.lock"}));
+    EXPECT_TRUE(std::filesystem::is_directory(out + name));
+  }
+}
+
 // The WSWin file is named after the first record, so its name is looked at
 // once collection has found that record, before the merge pass begins.
 TEST(FailurePaths, AWswinNameThatIsNoFileIsRefusedBeforeTheMergeWritesIt) {

@@ -126,6 +126,10 @@ TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
       {"out/tempsensor1.csv", true},
       {"out/soilsensor8.csv", true},
       {"out/Tornquil.lock", true},
+      // Names of the run's temporary files, in any letter case: on a
+      // case-blind disk the next run would remove the result as a leftover.
+      {"out/.tornquil-4242-1.tmp", true},
+      {"out/.TORNQUIL-4242-12.TMP", true},
       // In the input directory: an export file, and names the next run would
       // collect as one.
       {"in/202406A.CSV", true},
@@ -137,6 +141,8 @@ TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
       {"out/202406A.CSV", false},
       {"out/tempsensor9.csv", false},
       {"in/result.csv", false},
+      {"out/.Tornquil-final.TMP", false},
+      {"out/.tornquil-notes.tmp", false},
   };
   for (const OutputCase& c : cases) {
     TempDir dir;
