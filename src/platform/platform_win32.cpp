@@ -513,7 +513,9 @@ class Win32Platform : public Platform {
   int CheckTemporaryNames(const std::string& directory) override {
     // The longest name CreateTemporaryFile makes for the handful of files of
     // one run: two digits of its number. The ANSI functions take a full path
-    // of at most MAX_PATH - 1 characters.
+    // of at most MAX_PATH - 1 characters, except one that begins "\\?\",
+    // which the system takes as it stands, at any length.
+    if (directory.starts_with("\\\\?\\")) return 0;
     const std::string longest =
         directory + ".tornquil-" + std::to_string(::GetCurrentProcessId()) + "-99.tmp";
     char full[MAX_PATH];

@@ -15,7 +15,12 @@
 #include "support/fault_platform.h"
 #include "support/test_platform.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -92,6 +97,92 @@ TEST(CommittedOutputs, AnExistingDirectoryWithoutItsDelimiterIsTheOutputDirector
                                            "allsensors.csv", "default.csv", "tornquil.lock"}));
   EXPECT_EQ(dir.Names(), (Names{"converted", "in"}));
 }
+
+#ifdef _WIN32
+// Folder names in argument 2 ending in blanks or dots are the folders
+// Windows shows under that name: the run writes into the existing
+// "converted", says so, and never makes "converted " beside it.
+TEST(CommittedOutputs, FolderNamesEndingInBlanksOrDotsAreTheFoldersWindowsShows) {
+  struct Case {
+    const char* argument;  // below the test directory
+    const char* folder;    // where the run writes, below the test directory
+    Names top;             // what the test directory holds afterwards
+  };
+  const Case cases[] = {
+      {"converted ", "converted", {"converted", "in"}},
+      {"converted \\", "converted", {"converted", "in"}},
+      {"converted. .\\", "converted", {"converted", "in"}},
+      {"converted\\ ", "converted", {"converted", "in"}},
+      {"fresh \\sub.\\", "fresh\\sub", {"converted", "fresh", "in"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TempDir dir;
+    WriteExport(dir);
+    fs::create_directory(dir.path() + "converted");
+    const std::string in = dir.Subdirectory("in");
+    const std::string folder = dir.path() + c.folder + "\\";
+    testing::TestPlatform platform;
+    testing::RunResult result = testing::RunInProcess({in, dir.path() + c.argument}, platform);
+    EXPECT_EQ(result.exit_code, 0) << result.console << result.notices;
+    EXPECT_EQ(
+        result.console,
+        kBanner + CrLf({"gathering all files in " + in + " and merge them to " + folder,
+                        "create CSV", "copy all files together",
+                        "r/w 3/2 lines with 0 errors in 1 files to " + folder + "default.csv",
+                        "r/w 3/2 lines with 0 errors in 1 files to " + folder + "allsensors.csv",
+                        "merging all files",
+                        "Wrote 3 lines with 3 fields to " + folder +
+                            "240615175003-Tornquil.csv with 0 errors."}));
+    EXPECT_EQ(result.notices, "");
+    EXPECT_EQ(dir.Names(), c.top);
+    EXPECT_EQ(dir.Names(c.folder), (Names{"240615175003-Tornquil.csv", "allsensors.csv",
+                                          "default.csv", "tornquil.lock"}));
+  }
+}
+
+// Another program holds the result open, sharing reading and writing but not
+// its deletion, which the rename over it needs: the run is refused before it
+// writes anything (the output CSV), or before the merge (the WSWin file),
+// and the held file keeps its bytes.
+TEST(CommittedOutputs, AFileHeldOpenWithoutSharingItsDeletionIsRefusedUpFront) {
+  for (const char* held : {"r.csv", "EXP05_24.csv"}) {
+    SCOPED_TRACE(held);
+    TempDir dir;
+    WriteExport(dir);
+    dir.Write(std::string("out/") + held, "an earlier result\r\n");
+    const std::string path = dir.path() + "out\\" + held;
+    // _SH_DENYNO shares reading and writing, as an editor or a spreadsheet
+    // holding the file may.
+    const int handle = _sopen(path.c_str(), _O_RDWR | _O_BINARY, _SH_DENYNO);
+    ASSERT_GE(handle, 0);
+    const std::string in = dir.Subdirectory("in");
+    const std::string out = dir.Subdirectory("out");
+    testing::RunResult result = testing::RunExecutable({in, out + "r.csv", "-wswin"});
+    _close(handle);
+    testing::TestPlatform platform;
+    EXPECT_EQ(result.exit_code, 5);
+    const std::string refused = "Cannot write file " + path + "!\a";
+    if (std::string(held) == "r.csv") {
+      EXPECT_EQ(result.console, kBanner + CrLf({refused}));
+      EXPECT_EQ(dir.Names("out"), Names{"r.csv"});
+    } else {
+      EXPECT_EQ(
+          result.console,
+          kBanner + CrLf({"gathering all files in " + in + " and merge them to " + out,
+                          "create CSV, create WSWin-CSV", "copy all files together",
+                          "r/w 3/2 lines with 0 errors in 1 files to " + out + "default.csv",
+                          "r/w 3/2 lines with 0 errors in 1 files to " + out + "allsensors.csv",
+                          refused}));
+      EXPECT_EQ(dir.Names("out"),
+                (Names{"EXP05_24.csv", "allsensors.csv", "default.csv", "tornquil.lock"}));
+    }
+    EXPECT_EQ(result.notices, CrLf({"warning: cannot write " + path + ": " +
+                                    platform.DescribeError(32) + " (error 32)"}));
+    EXPECT_EQ(dir.Read(std::string("out/") + held), "an earlier result\r\n");
+  }
+}
+#endif
 
 // A killed run leaves its temporary files; the next run into the directory
 // removes them while it holds the lock, and names none of them anywhere.

@@ -5,6 +5,7 @@
 // never committed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -386,22 +387,27 @@ TEST(FailurePaths, FinalNamesThatAreNoFilesAreRefusedBeforeAnythingIsWritten) {
 // says it left that channel empty), one named like a channel it collects is
 // refused.
 TEST(FailurePaths, AnOlderExportLooksAtTheChannelFilesItWrites) {
+#ifdef _WIN32
+  const int refused_error = 267;  // ERROR_DIRECTORY
+#else
+  const int refused_error = EISDIR;
+#endif
   for (const char* name : {"soilsensor3.csv", "soilsensor1.csv"}) {
     SCOPED_TRACE(name);
     TempDir dir;
     WriteExport(dir, Export::kOld);
     std::filesystem::create_directories(dir.path() + "out/" + name);
-    const std::string out = dir.path() + "out/";
+    const std::string out = dir.Subdirectory("out");
     testing::TestPlatform platform;
     testing::RunResult result =
-        testing::RunInProcess({dir.path() + "in/", out + "result.csv"}, platform);
+        testing::RunInProcess({dir.Subdirectory("in"), out + "result.csv"}, platform);
     if (std::string(name) == "soilsensor1.csv") {
       EXPECT_EQ(result.exit_code, 5);
       EXPECT_EQ(result.console, CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
                                       "Cannot write file " + out + name + "!\a"}));
-      EXPECT_EQ(result.notices,
-                CrLf({"warning: cannot write " + out + name + ": " +
-                      platform.DescribeError(EISDIR) + " (error " + std::to_string(EISDIR) + ")"}));
+      EXPECT_EQ(result.notices, CrLf({"warning: cannot write " + out + name + ": " +
+                                      platform.DescribeError(refused_error) + " (error " +
+                                      std::to_string(refused_error) + ")"}));
       EXPECT_EQ(dir.Names("out"), std::vector<std::string>{name});
       continue;
     }
@@ -409,9 +415,12 @@ TEST(FailurePaths, AnOlderExportLooksAtTheChannelFilesItWrites) {
     EXPECT_TRUE(result.console.ends_with("Wrote 5 lines with 91 fields to " + out +
                                          "result.csv with 0 errors.\r\n"))
         << result.console;
-    EXPECT_EQ(result.notices,
-              CrLf({"warning: " + out + name + " cannot be opened (" +
-                    platform.DescribeError(EISDIR) + "): soil moisture channel 3 is left empty"}));
+    // The reason is the system's for opening a folder as a file.
+    EXPECT_TRUE(result.notices.starts_with("warning: " + out + name + " cannot be opened ("))
+        << result.notices;
+    EXPECT_TRUE(result.notices.ends_with("): soil moisture channel 3 is left empty\r\n"))
+        << result.notices;
+    EXPECT_EQ(std::count(result.notices.begin(), result.notices.end(), '\n'), 1);
     EXPECT_EQ(dir.Names("out"),
               (std::vector<std::string>{"Sensor.csv", "Sensor1.csv", "allsensors.csv",
                                         "default.csv", "result.csv", "soilsensor1.csv",

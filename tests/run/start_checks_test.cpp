@@ -234,6 +234,32 @@ TEST(StartChecks, OutputCsvNamedLikeTheFallbackWswinFileIsRefused) {
   EXPECT_FALSE(dir.Exists("out/240615175003-WSWinImport.csv"));
 }
 
+#ifdef _WIN32
+// An output folder whose path leaves room for every final name but not for
+// the temporary names they are written under: refused before anything is
+// written, with the reason.
+TEST(StartChecks, AnOutputFolderTooLongForTheTemporaryNamesIsRefusedWithTheReason) {
+  TempDir dir;
+  WriteExport(dir);
+  // 245 characters with its closing delimiter: "allsensors.csv" ends at 259,
+  // the longest path the system takes; ".tornquil-<pid>-1.tmp" does not fit.
+  std::string out = dir.path();
+  ASSERT_LT(out.size(), 200u);
+  out += std::string(244 - out.size(), 'o') + "\\";
+  ASSERT_EQ(out.size(), 245u);
+  const std::string output = out + "r.csv";
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({dir.Subdirectory("in"), output}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.console, Refused("Cannot write file " + output + "!\a"));
+  EXPECT_EQ(result.notices, CrLf({"warning: cannot write into " + out +
+                                  ": the names of its temporary files would be too long: " +
+                                  platform.DescribeError(206) + " (error 206)"}));
+  EXPECT_EQ(dir.Names(out.substr(dir.path().size(), out.size() - dir.path().size() - 1)),
+            std::vector<std::string>{});
+}
+#endif
+
 // An argument the code page could not hold names another file than the one
 // the user typed: it is refused like a directory or file that cannot be used.
 TEST(StartChecks, ArgumentsTheCodePageCouldNotHoldAreRefused) {
