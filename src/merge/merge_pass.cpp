@@ -19,6 +19,15 @@
 namespace tornquil {
 namespace {
 
+// Whether two outputs in the output directory are one file: on disk, or by
+// names that differ in ASCII letter case alone. A memory card (FAT32, exFAT)
+// and Windows take those for one name; where they are two (ext4), a run onto
+// a card would spoil its result the same way, so it is refused everywhere.
+bool IsOneFile(Platform& platform, const std::string& a, const std::string& b) {
+  return platform.SameFile(a, b) || CompareFileNames(platform.NameOnDisk(a), platform.NameOnDisk(b),
+                                                     platform.Paths().lead_bytes) == 0;
+}
+
 // The record of allsensors.csv waiting for its main record: parts of the
 // extra reader's current line, which stays where it is until the next extra
 // line is read, so that the record is never copied.
@@ -191,7 +200,7 @@ Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass) {
   // With -monthly each month's name is looked at when its month appears.
   const RunOptions& options = inputs.tools.options;
   if (options.wswin && !options.monthly &&
-      platform.SameFile(inputs.wswin_path, inputs.output_path)) {
+      IsOneFile(platform, inputs.wswin_path, inputs.output_path)) {
     // Both files are written line by line side by side: one name for both
     // would mix their lines in one file.
     return Failure(Operation::kRefuse, inputs.wswin_path);

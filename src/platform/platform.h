@@ -162,6 +162,31 @@ class Platform {
   // FIFO, socket or device (or a link to one), a read-only file, or on
   // Windows a file another program holds open.
   virtual int CheckReplaceable(const std::string& path) = 0;
+  // Whether writing `path` would write among the system's own files: its
+  // directory lies on proc, sysfs or devpts, or on the file system of /dev
+  // itself, or `path` is a link that leads into one of them. A commit there
+  // would replace a device's name or a process's file with a regular file.
+  // A tmpfs as such is no such place (/tmp and /run/user often are one).
+  // Never on Windows.
+  virtual bool LeadsIntoSystemFiles(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // 0 when the temporary files of `directory` (empty, or ending in a
+  // delimiter) can be created under their names; otherwise the error number
+  // that says why not: on Windows a path that those names make longer than
+  // the system takes, though the final names would fit.
+  virtual int CheckTemporaryNames(const std::string& directory) {
+    (void)directory;
+    return 0;
+  }
+  // Whether the entry at `path` (a link itself, not what it leads to)
+  // belongs to the user this process runs as; always where files have no
+  // owner that counts (Windows).
+  virtual bool IsOwnedByRunningUser(const std::string& path) {
+    (void)path;
+    return true;
+  }
   // Opens `path` (creating it when missing, never emptying it, never
   // following a link) and takes an exclusive lock on it without waiting. On
   // kLocked, `*holder` keeps the lock until it is closed or destroyed, and

@@ -10,6 +10,9 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -76,6 +79,33 @@ class PosixFile : public File {
   int fd_;
   bool owned_;
 };
+
+// The directory part of `path` ("./" for a bare name), ending in "/".
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// Whether the directory `directory` lies on one of the system's own file
+// systems: proc, sysfs or devpts (by their magic numbers), or the file system
+// of /dev itself. devtmpfs reports the magic number of a tmpfs, so /dev is
+// told by its device number, and only where /dev is a file system of its own:
+// otherwise that number is the root's, shared by every ordinary folder.
+bool OnSystemFileSystem(const std::string& directory) {
+#ifdef __linux__
+  constexpr long kProcMagic = 0x9fa0;
+  constexpr long kSysfsMagic = 0x62656572;
+  constexpr long kDevptsMagic = 0x1cd1;
+  struct statfs file_system;
+  if (::statfs(directory.c_str(), &file_system) == 0) {
+    const long magic = static_cast<long>(file_system.f_type);
+    if (magic == kProcMagic || magic == kSysfsMagic || magic == kDevptsMagic) return true;
+  }
+#endif
+  struct stat folder, dev, root;
+  return ::stat(directory.c_str(), &folder) == 0 && ::stat("/dev", &dev) == 0 &&
+         ::stat("/", &root) == 0 && dev.st_dev != root.st_dev && folder.st_dev == dev.st_dev;
+}
 
 // 0 for a regular file; otherwise the error an open reports for it.
 int NotARegularFile(const struct stat& info) {
@@ -240,6 +270,29 @@ class PosixPlatform : public Platform {
     // The file the name stands for: a link is replaced itself, but a user
     // who may not write what it leads to did not mean it to be replaced.
     return ::access(path.c_str(), W_OK) == 0 ? 0 : LastError();
+  }
+
+  bool LeadsIntoSystemFiles(const std::string& path) override {
+    // Each step of a chain of links, so that /dev/stdout, a link to
+    // /proc/self/fd/1, is seen for what it is even where the chain ends in
+    // an ordinary file. A chain too long is the system's to refuse.
+    std::string step = path;
+    for (int hop = 0; hop <= 40; ++hop) {
+      if (OnSystemFileSystem(DirectoryOf(step))) return true;
+      struct stat entry;
+      if (::lstat(step.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return false;
+      std::string target(4096, '\0');
+      const ssize_t length = ::readlink(step.c_str(), target.data(), target.size());
+      if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return false;
+      target.resize(static_cast<std::size_t>(length));
+      step = target[0] == '/' ? target : DirectoryOf(step) + target;
+    }
+    return false;
+  }
+
+  bool IsOwnedByRunningUser(const std::string& path) override {
+    struct stat entry;
+    return ::lstat(path.c_str(), &entry) == 0 && entry.st_uid == ::geteuid();
   }
 
   LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {

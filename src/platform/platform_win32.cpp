@@ -542,9 +542,11 @@ class Win32Platform : public Platform {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_DIRECTORY;
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return ERROR_NOT_SUPPORTED;
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return ERROR_ACCESS_DENIED;
-    // Opened for writing, without emptying it, as the user's own write would:
-    // a file that another program holds open without sharing fails here.
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+    // Opened with the access the commit's rename needs to replace it, and
+    // nothing more: a file another program holds open without sharing its
+    // deletion fails here, whatever else it shares, and not only at the end
+    // of the run when the other files have been replaced.
+    HANDLE handle = ::CreateFileA(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD failure = ::GetLastError();
@@ -556,6 +558,20 @@ class Win32Platform : public Platform {
     const bool on_disk = ::GetFileType(handle) == FILE_TYPE_DISK;
     ::CloseHandle(handle);
     return on_disk ? 0 : ERROR_NOT_SUPPORTED;
+  }
+
+  int CheckTemporaryNames(const std::string& directory) override {
+    // The longest name CreateTemporaryFile makes for the handful of files of
+    // one run: two digits of its number. The ANSI functions take a full path
+    // of at most MAX_PATH - 1 characters, except one that begins "\\?\",
+    // which the system takes as it stands, at any length.
+    if (directory.starts_with("\\\\?\\")) return 0;
+    const std::string longest =
+        directory + ".tornquil-" + std::to_string(::GetCurrentProcessId()) + "-99.tmp";
+    char full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameA(longest.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0) return LastError();
+    return length >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
   }
 
   LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {

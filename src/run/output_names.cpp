@@ -1,6 +1,7 @@
 #include "run/output_names.h"
 
 #include <array>
+#include <string>
 
 #include "base/ascii.h"
 
@@ -101,6 +102,29 @@ bool IsWritableOnWindows(std::string_view directory, std::string_view file_name,
   // A directory that ends in ":" rather than a delimiter ends in a component
   // too: "res.csv:" of "out\res.csv:stream", unless the ":" is the drive's.
   return begin >= directory.size() || IsWritableComponent(directory.substr(begin), lead);
+}
+
+std::string WithoutTrailingBlanksAndDots(std::string_view directory, const LeadBytes& lead) {
+  const std::size_t root = RootLength(directory, lead);
+  std::string trimmed(directory.substr(0, root));
+  std::size_t begin = root;
+  for (std::size_t at = root;; at = NextCharacter(directory, at, lead)) {
+    const bool end = at >= directory.size();
+    if (!end && !IsDelimiter(directory[at])) continue;
+    std::string_view name = directory.substr(begin, at - begin);
+    if (name != "." && name != "..") {
+      // A blank or a dot is never the second byte of a character.
+      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+    }
+    // A name of blanks and dots alone names no folder: Windows drops it.
+    if (!name.empty() || at == begin) {
+      trimmed += name;
+      if (!end) trimmed += directory[at];
+    }
+    if (end) break;
+    begin = at + 1;
+  }
+  return trimmed;
 }
 
 bool OutputNamesCanBeWritten(const RunPaths& paths, const PathStyle& style) {

@@ -7,6 +7,7 @@
 // anything is written.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/path_text.h"
@@ -33,6 +34,15 @@ bool HoldsCharacterWindowsNamesCannot(std::string_view name, const LeadBytes& le
 // a character no name can hold.
 bool IsWritableOnWindows(std::string_view directory, std::string_view file_name,
                          const LeadBytes& lead);
+
+// `directory` (empty, or ending in a delimiter) with the blanks and dots at
+// the end of each folder name after the root removed, and a folder name of
+// blanks and dots alone left out; "." and ".." stay. Windows drops them from
+// the last name of a path but not from a folder before it: "converted \"
+// would be made as a second folder beside "converted", which a test for an
+// existing folder finds under the name typed. The second byte of a
+// character is never a blank or a dot.
+std::string WithoutTrailingBlanksAndDots(std::string_view directory, const LeadBytes& lead);
 
 // Whether the run can write its files under its output directory, the
 // output CSV under its name: always where names have no such rules (POSIX).

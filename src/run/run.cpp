@@ -211,6 +211,7 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   // files on disk, which need the output directory to exist.
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckInputDirectory(context, args[0].exact)));
   TakeDirectoryArgumentAsDirectory(context);
+  TrimOutputFolderNames(context);
   if (paths.output_file_name.empty()) {
     paths.output_file_name = StartTimeStem(context.start_time) + "-Tornquil.csv";
   }

@@ -1,5 +1,7 @@
 #include "run/start_checks.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "base/shown_name.h"
@@ -12,16 +14,6 @@
 namespace tornquil {
 namespace {
 
-// Whether the output CSV's name, as typed, is that of a file the run writes
-// itself. Needs no disk, so it is asked before anything is made.
-bool NamesAFileOfTheRun(const std::string& name) {
-  if (CompareFileNames(name, kLockFileName) == 0) return true;
-  for (const ExportFileType& type : kExportFileTypes) {
-    if (CompareFileNames(name, type.target) == 0) return true;
-  }
-  return false;
-}
-
 // Whether writing `output_csv` would overwrite a file that the run reads or
 // writes. Names are compared as the system resolves them (on Windows "a.csv."
 // and a short alias name the same file as "a.csv").
@@ -30,7 +22,8 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
   const RunPaths& paths = context.paths;
   const std::string name = platform.NameOnDisk(output_csv);
   const std::string lock_file = paths.output_directory + std::string(kLockFileName);
-  if (CompareFileNames(name, kLockFileName) == 0 || platform.SameFile(output_csv, lock_file)) {
+  if (CompareFileNames(name, kLockFileName) == 0 || IsTemporaryFileNameInAnyCase(name) ||
+      platform.SameFile(output_csv, lock_file)) {
     return true;
   }
   // An output in the input directory named like an export file would be
@@ -76,6 +69,13 @@ void TakeDirectoryArgumentAsDirectory(RunContext& context) {
   paths.output_file_name.clear();
 }
 
+void TrimOutputFolderNames(RunContext& context) {
+  const PathStyle style = context.platform.Paths();
+  if (!style.windows_names) return;
+  context.paths.output_directory =
+      WithoutTrailingBlanksAndDots(context.paths.output_directory, style.lead_bytes);
+}
+
 Failure CheckOutputName(RunContext& context, bool argument_exact) {
   const RunPaths& paths = context.paths;
   if (argument_exact && !NamesAFileOfTheRun(paths.output_file_name) &&
@@ -101,6 +101,12 @@ Failure CheckOutputCsv(RunContext& context) {
 }
 
 Failure CheckReplaceable(RunContext& context, const std::string& path) {
+  if (context.platform.LeadsIntoSystemFiles(path)) {
+    context.console.Warn("cannot write " + ShownName(path) +
+                         ": it lies in or leads into the system's own files (/dev, /proc, "
+                         "/sys), which Tornquil never replaces");
+    return Failure(Operation::kRefuse, path);
+  }
   if (int error = context.platform.CheckReplaceable(path)) {
     WarnCannotWrite(context, path, error);
     return Failure(Operation::kRefuse, path, error);
@@ -110,11 +116,37 @@ Failure CheckReplaceable(RunContext& context, const std::string& path) {
 
 Failure CheckFinalNames(RunContext& context) {
   const RunPaths& paths = context.paths;
-  for (const ExportFileType& type : kExportFileTypes) {
-    TORNQUIL_RETURN_IF_FAILED(
-        CheckReplaceable(context, IntermediatePath(paths.output_directory, type.target)));
+  const std::string output_csv = paths.output_directory + paths.output_file_name;
+  // The output CSV first: a folder among the system's files is refused
+  // under the name the user gave, not that of an intermediate file.
+  if (context.platform.LeadsIntoSystemFiles(output_csv)) {
+    return CheckReplaceable(context, output_csv);
   }
-  return CheckReplaceable(context, paths.output_directory + paths.output_file_name);
+  if (int error = context.platform.CheckTemporaryNames(paths.output_directory)) {
+    context.console.Warn("cannot write into " + ShownName(paths.output_directory) +
+                         ": the names of its temporary files would be too long: " +
+                         context.platform.DescribeError(error) + " (error " +
+                         std::to_string(error) + ")");
+    return Failure(Operation::kRefuse, output_csv, error);
+  }
+  // Only the files this run will write: one it leaves alone may be
+  // anything, read-only or a directory, without harm. The listing is made
+  // once; a search that fails counts as listing files, and fails the run
+  // again when the files are collected.
+  std::array<bool, std::size(kExportFileTypes)> listed{};
+  for (std::size_t row = 0; row < listed.size(); ++row) {
+    FoundEntries found;
+    const std::string pattern = paths.input_directory + std::string(kExportFileTypes[row].pattern);
+    const int error = ListMatchingFiles(context.platform, pattern, &found);
+    listed[row] = error != 0 || !found.files.empty();
+  }
+  const bool all_sensors_file_exists =
+      context.platform.FileExists(IntermediatePath(paths.output_directory, kAllSensorsFile));
+  for (std::string_view name : IntermediatesTheRunWrites(listed, all_sensors_file_exists)) {
+    TORNQUIL_RETURN_IF_FAILED(
+        CheckReplaceable(context, IntermediatePath(paths.output_directory, name)));
+  }
+  return CheckReplaceable(context, output_csv);
 }
 
 Failure CheckOutputCsvBeforeCommit(RunContext& context) {
@@ -125,8 +157,11 @@ Failure CheckOutputCsvBeforeCommit(RunContext& context) {
 Failure CheckMonthFile(RunContext& context, const std::string& path) {
   const RunPaths& paths = context.paths;
   const std::string output_csv = paths.output_directory + paths.output_file_name;
-  if (context.platform.SameFile(path, output_csv)) {
-    // Both are written side by side: one name for both would lose one.
+  Platform& platform = context.platform;
+  if (platform.SameFile(path, output_csv) ||
+      NamesOneFile(platform.NameOnDisk(path), platform.NameOnDisk(output_csv))) {
+    // Both are written side by side: one name for both would lose one, on a
+    // memory card or Windows also when they differ in letter case alone.
     context.console.Warn(ShownName(path) +
                          " is the name of the combined CSV too: give the combined CSV another "
                          "name");
@@ -175,7 +210,15 @@ void RemoveLeftoverTemporaryFiles(RunContext& context) {
   if (context.platform.FindFiles(directory, std::string(kTemporaryFilePattern), &found) != 0) {
     return;  // nothing removed; the files stay for a later run
   }
-  for (const std::string& name : found.files) (void)context.platform.RemoveFile(directory + name);
+  // The search ignores letter case and takes any text for its "*": only the
+  // names a run makes, exactly, are its leftovers, and only this user's own
+  // (a file of another user is none of this run's business). A user's
+  // ".tornquil-notes.tmp" stays.
+  for (const std::string& name : found.files) {
+    const std::string path = directory + name;
+    if (!IsTemporaryFileName(name) || !context.platform.IsOwnedByRunningUser(path)) continue;
+    (void)context.platform.RemoveFile(path);
+  }
 }
 
 }  // namespace tornquil

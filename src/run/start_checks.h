@@ -11,14 +11,9 @@
 #include <string_view>
 
 #include "run/run_context.h"
+#include "run/run_file_names.h"
 
 namespace tornquil {
-
-// The file in the output directory that a run holds locked from its start to
-// its end. It is never deleted: a run deleting it on its way out could do so
-// while the next run already holds it, and a third run would then lock a new
-// file of that name beside it.
-inline constexpr std::string_view kLockFileName = "tornquil.lock";
 
 // Fails with kSearchDirectory on the input directory when it does not exist,
 // is no directory or cannot be searched, or when its argument could not be
@@ -30,6 +25,11 @@ Failure CheckInputDirectory(RunContext& context, bool argument_exact);
 // directory (or is "." or "..") names the output directory, not a file in its
 // parent that could never be written.
 void TakeDirectoryArgumentAsDirectory(RunContext& context);
+
+// On Windows, the blanks and dots at the end of the output directory's
+// folder names are removed (WithoutTrailingBlanksAndDots), so that the run
+// writes into the folder the system shows under that name, and says so.
+void TrimOutputFolderNames(RunContext& context);
 
 // The checks of the output CSV's name that need no disk, made before the
 // output directory is: fails with kRefuse on the output CSV when the name,
@@ -52,12 +52,17 @@ Failure MakeOutputDirectory(RunContext& context);
 // them.
 Failure CheckOutputCsv(RunContext& context);
 
-// Refuses (kRefuse, after a notice with the reason) every final name of the
-// run that holds what a commit must not replace: a directory, a FIFO, socket
-// or device (or a link to one), a file this user may not write, or on Windows
-// one another program holds.
+// Refuses (kRefuse, after a notice with the reason) every final name this
+// run will write that holds what a commit must not replace: a directory, a
+// FIFO, socket or device (or a link to one), a file this user may not write,
+// or on Windows one another program holds so that it cannot be renamed over.
+// The intermediate files are those of the export file types whose pattern
+// lists a file, and those the rebuild of an older export writes. Refused
+// first, on the output CSV: an output directory among the system's own files,
+// and one too long for the names of the temporary files.
 Failure CheckFinalNames(RunContext& context);
-// The same for one path, such as the WSWin file once its name is known.
+// The same for one path. A path in a folder among the system's own files
+// (/dev, /proc, /sys), or a link that leads there, is refused too.
 Failure CheckReplaceable(RunContext& context, const std::string& path);
 
 // With -monthly, asked of each month's WSWin file when its month first

@@ -15,8 +15,14 @@
 #include "support/fault_platform.h"
 #include "support/test_platform.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
 #include <sys/stat.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace tornquil {
@@ -92,22 +98,141 @@ TEST(CommittedOutputs, AnExistingDirectoryWithoutItsDelimiterIsTheOutputDirector
   EXPECT_EQ(dir.Names(), (Names{"converted", "in"}));
 }
 
+#ifdef _WIN32
+// Folder names in argument 2 ending in blanks or dots are the folders
+// Windows shows under that name: the run writes into the existing
+// "converted", says so, and never makes "converted " beside it.
+TEST(CommittedOutputs, FolderNamesEndingInBlanksOrDotsAreTheFoldersWindowsShows) {
+  struct Case {
+    const char* argument;  // below the test directory
+    const char* folder;    // where the run writes, below the test directory
+    Names top;             // what the test directory holds afterwards
+  };
+  const Case cases[] = {
+      {"converted ", "converted", {"converted", "in"}},
+      {"converted \\", "converted", {"converted", "in"}},
+      {"converted. .\\", "converted", {"converted", "in"}},
+      {"converted\\ ", "converted", {"converted", "in"}},
+      {"fresh \\sub.\\", "fresh\\sub", {"converted", "fresh", "in"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    TempDir dir;
+    WriteExport(dir);
+    fs::create_directory(dir.path() + "converted");
+    const std::string in = dir.Subdirectory("in");
+    const std::string folder = dir.path() + c.folder + "\\";
+    testing::TestPlatform platform;
+    testing::RunResult result = testing::RunInProcess({in, dir.path() + c.argument}, platform);
+    EXPECT_EQ(result.exit_code, 0) << result.console << result.notices;
+    EXPECT_EQ(
+        result.console,
+        kBanner + CrLf({"gathering all files in " + in + " and merge them to " + folder,
+                        "create CSV", "copy all files together",
+                        "r/w 3/2 lines with 0 errors in 1 files to " + folder + "default.csv",
+                        "r/w 3/2 lines with 0 errors in 1 files to " + folder + "allsensors.csv",
+                        "merging all files",
+                        "Wrote 3 lines with 3 fields to " + folder +
+                            "240615175003-Tornquil.csv with 0 errors."}));
+    EXPECT_EQ(result.notices, "");
+    EXPECT_EQ(dir.Names(), c.top);
+    EXPECT_EQ(dir.Names(c.folder), (Names{"240615175003-Tornquil.csv", "allsensors.csv",
+                                          "default.csv", "tornquil.lock"}));
+  }
+}
+
+// Another program holds the result open, sharing reading and writing but not
+// its deletion, which the rename over it needs: the run is refused before it
+// writes anything (the output CSV), or before the merge (the WSWin file),
+// and the held file keeps its bytes.
+TEST(CommittedOutputs, AFileHeldOpenWithoutSharingItsDeletionIsRefusedUpFront) {
+  for (const char* held : {"r.csv", "EXP05_24.csv"}) {
+    SCOPED_TRACE(held);
+    TempDir dir;
+    WriteExport(dir);
+    dir.Write(std::string("out/") + held, "an earlier result\r\n");
+    const std::string path = dir.path() + "out\\" + held;
+    // _SH_DENYNO shares reading and writing, as an editor or a spreadsheet
+    // holding the file may.
+    const int handle = _sopen(path.c_str(), _O_RDWR | _O_BINARY, _SH_DENYNO);
+    ASSERT_GE(handle, 0);
+    const std::string in = dir.Subdirectory("in");
+    const std::string out = dir.Subdirectory("out");
+    testing::RunResult result = testing::RunExecutable({in, out + "r.csv", "-wswin"});
+    _close(handle);
+    testing::TestPlatform platform;
+    EXPECT_EQ(result.exit_code, 5);
+    const std::string refused = "Cannot write file " + path + "!\a";
+    if (std::string(held) == "r.csv") {
+      EXPECT_EQ(result.console, kBanner + CrLf({refused}));
+      EXPECT_EQ(dir.Names("out"), Names{"r.csv"});
+    } else {
+      EXPECT_EQ(
+          result.console,
+          kBanner + CrLf({"gathering all files in " + in + " and merge them to " + out,
+                          "create CSV, create WSWin-CSV", "copy all files together",
+                          "r/w 3/2 lines with 0 errors in 1 files to " + out + "default.csv",
+                          "r/w 3/2 lines with 0 errors in 1 files to " + out + "allsensors.csv",
+                          refused}));
+      EXPECT_EQ(dir.Names("out"),
+                (Names{"EXP05_24.csv", "allsensors.csv", "default.csv", "tornquil.lock"}));
+    }
+    EXPECT_EQ(result.notices, CrLf({"warning: cannot write " + path + ": " +
+                                    platform.DescribeError(32) + " (error 32)"}));
+    EXPECT_EQ(dir.Read(std::string("out/") + held), "an earlier result\r\n");
+  }
+}
+#endif
+
 // A killed run leaves its temporary files; the next run into the directory
 // removes them while it holds the lock, and names none of them anywhere.
+// Only names exactly as a run makes them are its leftovers: a user's file
+// that the search pattern matches too stays, in whatever letter case.
 TEST(CommittedOutputs, TemporaryFilesOfAKilledRunAreRemovedByTheNextRun) {
   TempDir dir;
   WriteExport(dir);
   dir.Write("out/.tornquil-4242-1.tmp", "half a file");
-  dir.Write("out/.tornquil-4242-2.TMP", "half another");
+  dir.Write("out/.tornquil-4242-12.tmp", "half another");
+  dir.Write("out/.tornquil-4242-2.TMP", "a user's file: another letter case");
+  dir.Write("out/.Tornquil-final.TMP", "a user's file");
+  dir.Write("out/.tornquil-notes.tmp", "a user's notes");
+  dir.Write("out/.tornquil-4242-.tmp", "no number");
   dir.Write("out/tornquil-4242-1.tmp", "not ours: no leading dot");
   testing::TestPlatform platform;
   testing::RunResult result =
       testing::RunInProcess({dir.Subdirectory("in"), dir.Subdirectory("out")}, platform);
   EXPECT_EQ(result.exit_code, 0) << result.console;
   EXPECT_EQ(result.console.find(".tmp"), std::string::npos) << result.console;
-  EXPECT_EQ(dir.Names("out"), (Names{"240615175003-Tornquil.csv", "allsensors.csv", "default.csv",
-                                     "tornquil-4242-1.tmp", "tornquil.lock"}));
+  EXPECT_EQ(result.notices, "");
+  EXPECT_EQ(dir.Names("out"),
+            (Names{".Tornquil-final.TMP", ".tornquil-4242-.tmp", ".tornquil-4242-2.TMP",
+                   ".tornquil-notes.tmp", "240615175003-Tornquil.csv", "allsensors.csv",
+                   "default.csv", "tornquil-4242-1.tmp", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("out/.tornquil-notes.tmp"), "a user's notes");
 }
+
+#ifndef _WIN32
+// A temporary file of another user, in a folder both may write, is none of
+// this run's leftovers: it may be that user's run, writing it right now
+// under a lock of its own elsewhere, or a file kept on purpose.
+TEST(CommittedOutputs, TemporaryFilesOfAnotherUserStay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  WriteExport(dir);
+  dir.Write("out/.tornquil-4242-1.tmp", "another user's");
+  dir.Write("out/.tornquil-4242-2.tmp", "this user's leftover");
+  const std::string theirs = dir.path() + "out/.tornquil-4242-1.tmp";
+  ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);
+  testing::TestPlatform platform;
+  testing::RunResult result =
+      testing::RunInProcess({dir.Subdirectory("in"), dir.Subdirectory("out")}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(result.notices, "");
+  EXPECT_EQ(dir.Names("out"), (Names{".tornquil-4242-1.tmp", "240615175003-Tornquil.csv",
+                                     "allsensors.csv", "default.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("out/.tornquil-4242-1.tmp"), "another user's");
+}
+#endif
 
 // A file Windows gives a short name only once the run has made it: the
 // output named by that short name would replace the intermediate file. The
@@ -335,6 +460,37 @@ TEST_F(AsOrdinaryUser, AnOutputDirectoryThatCannotBeWrittenEndsTheRunAtTheLockFi
   EXPECT_EQ(result.console,
             kBanner + CrLf({"Cannot write file " + dir.path() + "ro/default.csv!\a"}));
   EXPECT_EQ(dir.Read("ro/default.csv"), "read-only\r\n");
+}
+
+// Intermediate files this run does not write are not looked at: a
+// read-only soilsensor3.csv, or a folder named Sensor.csv, left beside a
+// newer export stops nothing and stays as it was.
+TEST_F(AsOrdinaryUser, FilesTheRunDoesNotWriteAreNotLookedAt) {
+  WriteExport(dir);
+  fs::create_directories(dir.path() + "o/Sensor.csv");
+  dir.Write("o/soilsensor3.csv", "read-only\r\n");
+  fs::permissions(dir.path() + "o", fs::perms::all);
+  fs::permissions(dir.path() + "o/soilsensor3.csv",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string in = dir.path() + "in/";
+  const std::string o = dir.path() + "o/";
+  testing::RunResult result =
+      testing::RunExecutableAfter(testing::AsOrdinaryUser(), {in, o + "r.csv"});
+  EXPECT_EQ(result.exit_code, 0) << result.console << result.notices;
+  EXPECT_EQ(result.console,
+            kBanner + CrLf({"gathering all files in " + in + " and merge them to " + o,
+                            "create CSV", "copy all files together",
+                            "r/w 3/2 lines with 0 errors in 1 files to " + o + "default.csv",
+                            "r/w 3/2 lines with 0 errors in 1 files to " + o + "allsensors.csv",
+                            "merging all files",
+                            "Wrote 3 lines with 3 fields to " + o + "r.csv with 0 errors."}));
+  EXPECT_EQ(result.notices, "");
+  EXPECT_EQ(dir.Names("o"), (Names{"Sensor.csv", "allsensors.csv", "default.csv", "r.csv",
+                                   "soilsensor3.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("o/soilsensor3.csv"), "read-only\r\n");
+  EXPECT_EQ(dir.Read("o/r.csv"),
+            CrLf({"Time,Temp,CH1 Temp", "2024/5/1 0:00,20.1,5.1", "2024/5/1 0:05,20.2,5.2"}));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "o/Sensor.csv"));
 }
 
 // A file-size limit fails the write that passes it, like a full disk: the

@@ -45,6 +45,9 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
     const char* directory;    // named in the message: "in" or "out"
     const char* last_report;  // the collection report before the message
     Names written;
+    // The search that fails: the start checks list each input pattern
+    // once before collection searches it again.
+    int nth;
   };
   const Case cases[] = {
       {"the all-sensors files",
@@ -52,13 +55,15 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
        false,
        "in",
        "default.csv",
-       {"default.csv"}},
+       {"default.csv"},
+       2},
       {"a soil channel of an older export",
        "2???SM1?.CSV",
        true,
        "in",
        "tempsensor1.csv",
-       {"default.csv", "tempsensor1.csv"}},
+       {"default.csv", "tempsensor1.csv"},
+       2},
       // The output CSV is begun before its header is made, but never takes
       // its name, and its temporary file is removed.
       {"the header probe of the output directory",
@@ -66,7 +71,8 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
        false,
        "out",
        "allsensors.csv",
-       {"allsensors.csv", "default.csv"}},
+       {"allsensors.csv", "default.csv"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,8 +87,10 @@ TEST(DirectorySearch, ASearchThatFailsEndsTheRunWithTwoWhereverItComes) {
     const std::string in = dir.Subdirectory("in");
     const std::string out = dir.Subdirectory("out");
     FaultPlatform platform;
-    platform.faults = {
-        {.operation = Operation::kSearchDirectory, .file = c.failing_pattern, .error = EIO}};
+    platform.faults = {{.operation = Operation::kSearchDirectory,
+                        .file = c.failing_pattern,
+                        .nth = c.nth,
+                        .error = EIO}};
     testing::RunResult result = testing::RunInProcess({in, out + "r.csv", "-wswin"}, platform);
 
     EXPECT_EQ(result.exit_code, 2);

@@ -482,11 +482,16 @@ TEST(FailurePaths, FinalNamesThatAreNoFilesAreRefusedBeforeAnythingIsWritten) {
 #ifdef _WIN32
   GTEST_SKIP() << "FIFOs and links to devices are made by the POSIX tests";
 #else
-  for (const char* name : {"default.csv", "allsensors.csv", "Sensor.csv", "result.csv"}) {
+  // Sensor.csv is written by the rebuild of an older export alone.
+  const std::pair<const char*, Export> names[] = {{"default.csv", Export::kNew},
+                                                  {"allsensors.csv", Export::kNew},
+                                                  {"Sensor.csv", Export::kOld},
+                                                  {"result.csv", Export::kNew}};
+  for (const auto& [name, kind] : names) {
     for (bool fifo : {true, false}) {
       SCOPED_TRACE(std::string(name) + (fifo ? " as a FIFO" : " as a link to /dev/full"));
       TempDir dir;
-      WriteExport(dir, Export::kNew);
+      WriteExport(dir, kind);
       std::filesystem::create_directories(dir.path() + "out");
       const std::string path = dir.path() + "out/" + name;
       if (fifo) {
@@ -508,6 +513,54 @@ TEST(FailurePaths, FinalNamesThatAreNoFilesAreRefusedBeforeAnythingIsWritten) {
     }
   }
 #endif
+}
+
+// The rebuild of an older export writes the channel files it has, Sensor.csv,
+// Sensor1.csv and allsensors.csv: a folder named like a channel it lacks
+// stops nothing (the rebuild, which reads every channel's file left there,
+// says it left that channel empty), one named like a channel it collects is
+// refused.
+TEST(FailurePaths, AnOlderExportLooksAtTheChannelFilesItWrites) {
+#ifdef _WIN32
+  const int refused_error = 267;  // ERROR_DIRECTORY
+#else
+  const int refused_error = EISDIR;
+#endif
+  for (const char* name : {"soilsensor3.csv", "soilsensor1.csv"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteExport(dir, Export::kOld);
+    std::filesystem::create_directories(dir.path() + "out/" + name);
+    const std::string out = dir.Subdirectory("out");
+    testing::TestPlatform platform;
+    testing::RunResult result =
+        testing::RunInProcess({dir.Subdirectory("in"), out + "result.csv"}, platform);
+    if (std::string(name) == "soilsensor1.csv") {
+      EXPECT_EQ(result.exit_code, 5);
+      EXPECT_EQ(result.console, CrLf({"", "Talvoren Tornquil v0.7Beta1", "",
+                                      "Cannot write file " + out + name + "!\a"}));
+      EXPECT_EQ(result.notices, CrLf({"warning: cannot write " + out + name + ": " +
+                                      platform.DescribeError(refused_error) + " (error " +
+                                      std::to_string(refused_error) + ")"}));
+      EXPECT_EQ(dir.Names("out"), std::vector<std::string>{name});
+      continue;
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.console << result.notices;
+    EXPECT_TRUE(result.console.ends_with("Wrote 5 lines with 91 fields to " + out +
+                                         "result.csv with 0 errors.\r\n"))
+        << result.console;
+    // The reason is the system's for opening a folder as a file.
+    EXPECT_TRUE(result.notices.starts_with("warning: " + out + name + " cannot be opened ("))
+        << result.notices;
+    EXPECT_TRUE(result.notices.ends_with("): soil moisture channel 3 is left empty\r\n"))
+        << result.notices;
+    EXPECT_EQ(std::count(result.notices.begin(), result.notices.end(), '\n'), 1);
+    EXPECT_EQ(dir.Names("out"),
+              (std::vector<std::string>{"Sensor.csv", "Sensor1.csv", "allsensors.csv",
+                                        "default.csv", "result.csv", "soilsensor1.csv",
+                                        "soilsensor3.csv", "tempsensor1.csv", "tornquil.lock"}));
+    EXPECT_TRUE(std::filesystem::is_directory(out + name));
+  }
 }
 
 // The WSWin file is named after the first record, so its name is looked at

@@ -401,23 +401,27 @@ TEST(MonthlyWswin, AMonthNameThatCannotBeReplacedEndsTheRunBeforeItsFirstLine) {
   }
 }
 
-// The output CSV named like a month's file: refused when that month
-// appears, as the single WSWin file's name is.
+// The output CSV named like a month's file, also in another letter case
+// (one name on a memory card or Windows): refused when that month appears,
+// as the single WSWin file's name is.
 TEST(MonthlyWswin, AMonthNamedLikeTheOutputCsvIsRefused) {
-  TempDir dir;
-  WriteThreeMonths(dir);
-  const std::string out = dir.Subdirectory("out");
-  testing::TestPlatform platform;
-  testing::RunResult result = testing::RunInProcess(
-      {dir.Subdirectory("in"), out + "EXP07_24.csv", "-wswin", "-monthly"}, platform);
-  EXPECT_EQ(result.exit_code, 5);
-  EXPECT_TRUE(result.console.ends_with(
-      CrLf({"merging all files", "Cannot write file " + out + "EXP07_24.csv!\a"})))
-      << result.console;
-  EXPECT_EQ(result.notices, CrLf({"warning: " + out +
-                                  "EXP07_24.csv is the name of the combined CSV too: give the "
-                                  "combined CSV another name"}));
-  EXPECT_EQ(dir.Names("out"), (Names{"allsensors.csv", "default.csv", "tornquil.lock"}));
+  for (const std::string output_name : {"EXP07_24.csv", "exp07_24.CSV"}) {
+    SCOPED_TRACE(output_name);
+    TempDir dir;
+    WriteThreeMonths(dir);
+    const std::string out = dir.Subdirectory("out");
+    testing::TestPlatform platform;
+    testing::RunResult result = testing::RunInProcess(
+        {dir.Subdirectory("in"), out + output_name, "-wswin", "-monthly"}, platform);
+    EXPECT_EQ(result.exit_code, 5);
+    EXPECT_TRUE(result.console.ends_with(
+        CrLf({"merging all files", "Cannot write file " + out + "EXP07_24.csv!\a"})))
+        << result.console;
+    EXPECT_EQ(result.notices, CrLf({"warning: " + out +
+                                    "EXP07_24.csv is the name of the combined CSV too: give the "
+                                    "combined CSV another name"}));
+    EXPECT_EQ(dir.Names("out"), (Names{"allsensors.csv", "default.csv", "tornquil.lock"}));
+  }
 }
 
 // A full disk at the second month's file, as it is made or at its first or a

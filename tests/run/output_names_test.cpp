@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/run_paths.h"
@@ -131,6 +132,38 @@ TEST(OutputNames, TheOutputDirectoryAndTheOutputCsvName) {
   // POSIX has no such names.
   const RunPaths posix = ResolvePaths({"in/", "out/aux.csv"}, kPosixPaths);
   EXPECT_TRUE(OutputNamesCanBeWritten(posix, kPosixPaths));
+}
+
+// Folder names as Windows resolves them: blanks and dots at their end gone,
+// a name of blanks and dots alone gone with its delimiter; the root and
+// "." and ".." untouched; the second byte of a character is never cut.
+TEST(OutputNames, TrailingBlanksAndDotsOfFolderNames) {
+  const LeadBytes lead = WindowsPathsInCodePage932().lead_bytes;
+  const std::pair<std::string, std::string> cases[] = {
+      {"converted \\", "converted\\"},
+      {"converted\\", "converted\\"},
+      {"converted.\\", "converted\\"},
+      {"converted . .\\", "converted\\"},
+      {"a \\b.\\c\\", "a\\b\\c\\"},
+      {"out\\ \\", "out\\"},
+      {"out\\...\\x\\", "out\\x\\"},
+      {".\\", ".\\"},
+      {"..\\out \\", "..\\out\\"},
+      {"c:\\out \\", "c:\\out\\"},
+      {"c:out.\\", "c:out\\"},
+      {"c:", "c:"},
+      {"\\", "\\"},
+      {"", ""},
+      {"d:/out /", "d:/out/"},
+      {"\\\\server\\share \\out \\", "\\\\server\\share \\out\\"},
+      {"\\\\?\\c:\\out. \\", "\\\\?\\c:\\out\\"},
+      {"a\\\\b \\", "a\\\\b\\"},
+      {std::string(kSo) + " \\", std::string(kSo) + "\\"},
+      {std::string(kTable) + ".\\", std::string(kTable) + "\\"},
+  };
+  for (const auto& [directory, trimmed] : cases) {
+    EXPECT_EQ(WithoutTrailingBlanksAndDots(directory, lead), trimmed) << directory;
+  }
 }
 
 // A platform double with the path rules of a Japanese Windows over the

@@ -126,6 +126,10 @@ TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
       {"out/tempsensor1.csv", true},
       {"out/soilsensor8.csv", true},
       {"out/Tornquil.lock", true},
+      // Names of the run's temporary files, in any letter case: on a
+      // case-blind disk the next run would remove the result as a leftover.
+      {"out/.tornquil-4242-1.tmp", true},
+      {"out/.TORNQUIL-4242-12.TMP", true},
       // In the input directory: an export file, and names the next run would
       // collect as one.
       {"in/202406A.CSV", true},
@@ -137,6 +141,8 @@ TEST(StartChecks, OutputCsvNamedLikeAFileOfTheRunIsRefused) {
       {"out/202406A.CSV", false},
       {"out/tempsensor9.csv", false},
       {"in/result.csv", false},
+      {"out/.Tornquil-final.TMP", false},
+      {"out/.tornquil-notes.tmp", false},
   };
   for (const OutputCase& c : cases) {
     TempDir dir;
@@ -180,7 +186,12 @@ TEST(StartChecks, OutputCsvNamedLikeTheWswinFileIsRefusedBeforeItIsCreated) {
     const char* output_name;
     bool exists;
   };
-  std::vector<Case> cases = {{"EXP06_24.csv", false}, {"EXP06_24.csv", true}};
+  // Names that differ in letter case alone are one file on a memory card
+  // and on Windows: refused on every system.
+  std::vector<Case> cases = {{"EXP06_24.csv", false},
+                             {"EXP06_24.csv", true},
+                             {"exp06_24.csv", false},
+                             {"Exp06_24.CSV", true}};
 #ifdef _WIN32
   cases.push_back({"exp06_24.csv.", true});
 #endif
@@ -202,6 +213,9 @@ TEST(StartChecks, OutputCsvNamedLikeTheWswinFileIsRefusedBeforeItIsCreated) {
                     "r/w 3/2 lines with 0 errors in 1 files to " + out + "allsensors.csv",
                     "merging all files", "Cannot write file " + out + "EXP06_24.csv!\a"}));
     EXPECT_EQ(dir.Read("out/EXP06_24.csv"), c.exists ? "the user's file\r\n" : "<missing>");
+    std::vector<std::string> names = {"allsensors.csv", "default.csv", "tornquil.lock"};
+    if (c.exists) names.insert(names.begin(), "EXP06_24.csv");
+    EXPECT_EQ(dir.Names("out"), names);
   }
 }
 
@@ -220,17 +234,29 @@ TEST(StartChecks, OutputCsvNamedLikeTheFallbackWswinFileIsRefused) {
   EXPECT_FALSE(dir.Exists("out/240615175003-WSWinImport.csv"));
 }
 
-#ifndef _WIN32
-// Letter case makes two files on POSIX: both are written.
-TEST(StartChecks, OutputCsvDifferingFromTheWswinFileInLetterCaseIsWrittenOnPosix) {
+#ifdef _WIN32
+// An output folder whose path leaves room for every final name but not for
+// the temporary names they are written under: refused before anything is
+// written, with the reason.
+TEST(StartChecks, AnOutputFolderTooLongForTheTemporaryNamesIsRefusedWithTheReason) {
   TempDir dir;
   WriteExport(dir);
+  // 245 characters with its closing delimiter: "allsensors.csv" ends at 259,
+  // the longest path the system takes; ".tornquil-<pid>-1.tmp" does not fit.
+  std::string out = dir.path();
+  ASSERT_LT(out.size(), 200u);
+  out += std::string(244 - out.size(), 'o') + "\\";
+  ASSERT_EQ(out.size(), 245u);
+  const std::string output = out + "r.csv";
   testing::TestPlatform platform;
-  testing::RunResult result = testing::RunInProcess(
-      {dir.Subdirectory("in"), dir.Subdirectory("out") + "exp06_24.csv", "-wswin"}, platform);
-  EXPECT_EQ(result.exit_code, 0) << result.console;
-  EXPECT_EQ(dir.Read("out/exp06_24.csv").substr(0, 10), "Time,Temp,");
-  EXPECT_EQ(dir.Read("out/EXP06_24.csv").substr(0, 4), ";;1;");
+  testing::RunResult result = testing::RunInProcess({dir.Subdirectory("in"), output}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.console, Refused("Cannot write file " + output + "!\a"));
+  EXPECT_EQ(result.notices, CrLf({"warning: cannot write into " + out +
+                                  ": the names of its temporary files would be too long: " +
+                                  platform.DescribeError(206) + " (error 206)"}));
+  EXPECT_EQ(dir.Names(out.substr(dir.path().size(), out.size() - dir.path().size() - 1)),
+            std::vector<std::string>{});
 }
 #endif
 

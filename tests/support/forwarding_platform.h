@@ -48,6 +48,15 @@ class ForwardingPlatform : public Platform {
   }
   int RemoveFile(const std::string& path) override { return inner_->RemoveFile(path); }
   int CheckReplaceable(const std::string& path) override { return inner_->CheckReplaceable(path); }
+  bool LeadsIntoSystemFiles(const std::string& path) override {
+    return inner_->LeadsIntoSystemFiles(path);
+  }
+  int CheckTemporaryNames(const std::string& directory) override {
+    return inner_->CheckTemporaryNames(directory);
+  }
+  bool IsOwnedByRunningUser(const std::string& path) override {
+    return inner_->IsOwnedByRunningUser(path);
+  }
   LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
     return inner_->LockFile(path, holder, error);
   }
