@@ -45,8 +45,8 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
   return 0;
 }
 
-Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
-                        std::string* tail) {
+Failure ProbeHeaderTail(Platform& platform, const OutputFolder& folder, std::string_view pattern,
+                        char run_separator, std::string* tail) {
   tail->clear();
   std::string directory = SplitPattern(pattern, platform.Paths()).directory;
   FoundEntries found;
@@ -56,7 +56,12 @@ Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_s
   for (const std::string& name : found.files) {
     std::string path = directory + name;
     std::unique_ptr<File> file;
-    if (platform.OpenForReading(path, &file) != 0) continue;  // skipped silently
+    EntryFacts entry;
+    // Skipped silently; so is a file of another user that only shares the
+    // name but for its letter case.
+    if (platform.OpenInFolder(folder, path, &file, &entry) != 0 || !MayRead(folder, entry)) {
+      continue;
+    }
     LineReader reader(std::move(file));
     std::string_view line = reader.ReadLine();
     if (int error = reader.error()) return Failure(Operation::kRead, path, error);

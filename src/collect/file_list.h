@@ -36,9 +36,10 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
 // Into `*tail`: the first line of the first listed file that holds the
 // separator (`run_separator` for a file named "allsensors.csv" in any letter
 // case, "," for any other), from that separator on; empty when no file
-// yields one. A file that cannot be opened is passed over; a failed search
-// or read is the probe's failure.
-Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
-                        std::string* tail);
+// yields one. The files are opened through `folder` (where the collected
+// file lies); one that cannot be opened, or that the run may not read
+// (MayRead), is passed over; a failed search or read is the probe's failure.
+Failure ProbeHeaderTail(Platform& platform, const OutputFolder& folder, std::string_view pattern,
+                        char run_separator, std::string* tail);
 
 }  // namespace tornquil

@@ -43,6 +43,14 @@ Failure CheckOutputName(RunContext& context, bool argument_exact);
 // fails with kCreate on it, after a notice with the system's reason.
 Failure MakeOutputDirectory(RunContext& context);
 
+// Opens the output directory once for the rest of the run (into
+// context.output_folder): every name in it is reached through it from now
+// on. Fails with kCreate when it cannot be opened, after a notice with the
+// system's reason, and with kRefuse, after a notice with the owner, when it
+// is a link of another user than the running one or root, or a folder that
+// another user could change under the run (MayWriteInto).
+Failure OpenOutputDirectory(RunContext& context);
+
 // Fails with kRefuse on the output CSV when it would overwrite a file that the
 // run reads or writes: an intermediate file or the lock file (by name, letter
 // case ignored, or by a link to it), an export file (by a link, or a path
@@ -53,12 +61,20 @@ Failure MakeOutputDirectory(RunContext& context);
 Failure CheckOutputCsv(RunContext& context);
 
 // Refuses (kRefuse, after a notice with the reason) every final name of the
-// run that holds what a commit must not replace: a directory, a FIFO, socket
-// or device (or a link to one), a file this user may not write, or on Windows
+// run that holds what a commit must not replace: a link of another user
+// (MayFollow), a file of another user that the system will not let the run
+// replace (MayReplace: a sticky folder), a directory, a FIFO, socket or
+// device (or a link to one), a file this user may not write, or on Windows
 // one another program holds.
 Failure CheckFinalNames(RunContext& context);
-// The same for one path, such as the WSWin file once its name is known.
+// The same for any one name in the output directory, such as the WSWin
+// file once its name is known.
 Failure CheckReplaceable(RunContext& context, const std::string& path);
+
+// Refuses (kRefuse, after a notice naming its owner) an intermediate file
+// that another user left in a shared output directory and that this run
+// would read as it is, since no export file of its type rewrites it.
+Failure CheckLeftOverIntermediates(RunContext& context);
 
 // Asked again just before the output CSV takes its final name: a short name or
 // a link may have come to lead to a file of the run since the start.
@@ -67,13 +83,14 @@ Failure CheckOutputCsvBeforeCommit(RunContext& context);
 // Locks the output directory's lock file for the rest of the run. A lock held
 // by another run, or a lock file that is a link or no regular file, fails with
 // kRefuse on the lock file before anything is written; one that can be neither
-// opened nor created with kCreate, after a notice giving the reason. Where the
+// opened nor created with kCreate, after a notice giving the reason. A lock
+// file of any owner serves; held by another run, a notice names its owner. Where the
 // file is open but cannot be locked (a file system without locks), a warning
 // goes to standard error and the run goes on.
 Failure LockOutputDirectory(RunContext& context);
 
 // Removes the temporary files that a killed run left in the output directory;
-// only while this run holds the lock.
+// only while this run holds the lock, and only those of the running user.
 void RemoveLeftoverTemporaryFiles(RunContext& context);
 
 }  // namespace tornquil

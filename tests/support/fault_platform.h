@@ -62,16 +62,30 @@ class FaultPlatform : public TestPlatform {
     *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
     return 0;
   }
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (int error = Count(Operation::kCreate, path)) return error;
-    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
+  // The intermediate files, read through the output folder, count as opens
+  // like the exports.
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    opened.emplace_back(BareName(path));
+    *entry = TestPlatform::LookAt(folder, path);
+    if (int error = Count(Operation::kOpen, path)) return error;
+    if (int error = TestPlatform::OpenInFolder(folder, path, file, entry)) return error;
     *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
     return 0;
   }
-  int RenameOver(const std::string& from, const std::string& to) override {
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
+    if (int error = Count(Operation::kCreate, path)) return error;
+    if (int error = TestPlatform::CreateTemporaryFile(folder, path, file, temporary_path)) {
+      return error;
+    }
+    *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
+    return 0;
+  }
+  int RenameOver(const OutputFolder& folder, const std::string& from,
+                 const std::string& to) override {
     if (int error = Count(Operation::kCommit, to)) return error;
-    return TestPlatform::RenameOver(from, to);
+    return TestPlatform::RenameOver(folder, from, to);
   }
 
   std::vector<Fault> faults;
