@@ -33,9 +33,9 @@ void NoteForeignEntry(Platform& platform, ConsoleSink& console, std::string_view
                       const EntryFacts& entry) {
   const bool link = entry.kind == EntryKind::kLink;
   console.Warn(ShownName(path) + (link ? " is a link of " : " belongs to ") +
-               platform.UserName(entry.owner) + ": in a folder that others may write, Tornquil " +
-               (link ? "follows no other user's link" : "uses no other user's file") +
-               "; remove it or use a fresh folder");
+               platform.UserName(entry.owner) + ": Tornquil " +
+               (link ? "follows no link" : "uses no file") +
+               " that another user may have put in its folder; remove it or use a fresh folder");
 }
 
 Failure OpenIntermediate(const CollectTools& tools, const std::string& path,

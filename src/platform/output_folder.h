@@ -54,11 +54,14 @@ inline bool IsTrusted(const OutputFolder& folder, UserId owner) {
 }
 
 // Whether a run may write into the folder at all: one of the running user or
-// root, or one shared with the running user's group and no one else. Any
-// other owner could replace what the run wrote once it is done.
+// root, one shared with the running user's group and no one else, or for a
+// run as root a user's private folder (as with sudo). Another user who may
+// write into it could replace what the run wrote once it is done.
 inline bool MayWriteInto(const OutputFolder& folder) {
   if (folder.owner == folder.running_user || folder.owner == kRootUser) return true;
-  return folder.running_user_in_group && !folder.others_may_write;
+  if (folder.others_may_write) return false;
+  if (folder.running_user_in_group) return true;
+  return folder.running_user == kRootUser && !folder.group_may_write;
 }
 
 // A link is followed only when someone the run trusts, or root, made it.

@@ -140,8 +140,10 @@ class Platform {
   // Opens the output folder `path` (empty: the current folder; otherwise
   // ending in a path delimiter) once for the rest of the run, with the facts
   // of its owner and mode taken from the open folder itself. `*reached_by`
-  // tells what the last name of `path` is, a link not followed: a kLink
-  // (with its owner) is the one way the open follows a link there.
+  // tells what the last name of `path` is, a link not followed (kMissing:
+  // nothing there), also when the open fails: a kLink (with its owner) is
+  // the one way the open follows a link there. `folder->running_user` is set
+  // in any case.
   // Windows keeps the path and counts the folder as the running user's.
   virtual int OpenOutputFolder(const std::string& path, OutputFolder* folder,
                                EntryFacts* reached_by) = 0;

@@ -243,6 +243,8 @@ class PosixPlatform : public Platform {
     // one link the open follows, and only after the caller was told whose it
     // is. Anything else is opened with O_NOFOLLOW, so that a link put there
     // since is refused rather than followed.
+    folder->running_user = ::geteuid();
+    *reached_by = EntryFacts{};
     std::string last = path.empty() ? "." : path;
     while (last.size() > 1 && last.back() == '/') last.pop_back();
     struct stat entry;
@@ -259,7 +261,6 @@ class PosixPlatform : public Platform {
     }
     folder->path = path;
     folder->handle = std::make_shared<FolderHandle>(fd);
-    folder->running_user = ::geteuid();
     folder->owner = info.st_uid;
     folder->running_user_in_group = InGroup(info.st_gid);
     folder->group_may_write = (info.st_mode & S_IWGRP) != 0;

@@ -455,8 +455,9 @@ class Win32Platform : public Platform {
                        EntryFacts* reached_by) override {
     // Folder permissions are the system's own affair here: the folder keeps
     // its path, and every entry in it counts as the running user's.
-    if (!CanSearchDirectory(path)) return ERROR_PATH_NOT_FOUND;
     *folder = OutputFolder{};
+    *reached_by = EntryFacts{};
+    if (!CanSearchDirectory(path)) return ERROR_PATH_NOT_FOUND;
     folder->path = path;
     *reached_by = EntryFacts{EntryKind::kDirectory, kRootUser};
     return 0;

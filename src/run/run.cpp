@@ -199,7 +199,6 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   }
   const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputName(context, output_exact)));
-  TORNQUIL_RETURN_IF_ENDED(EndRun(context, MakeOutputDirectory(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, OpenOutputDirectory(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputCsv(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckFinalNames(context)));

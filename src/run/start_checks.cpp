@@ -138,12 +138,15 @@ Failure OpenOutputDirectory(RunContext& context) {
   const std::string& directory = context.paths.output_directory;
   OutputFolder folder;
   EntryFacts reached_by;
-  if (int error = context.platform.OpenOutputFolder(directory, &folder, &reached_by)) {
-    WarnCannotWrite(context, directory, error);
-    return Failure(Operation::kCreate, directory, error);
+  int error = context.platform.OpenOutputFolder(directory, &folder, &reached_by);
+  // Made only when nothing is there: making a path follows a link at its
+  // end, which is looked at first.
+  if (error != 0 && reached_by.kind == EntryKind::kMissing) {
+    TORNQUIL_RETURN_IF_FAILED(MakeOutputDirectory(context));
+    error = context.platform.OpenOutputFolder(directory, &folder, &reached_by);
   }
   // A link as the output folder leads wherever its owner chose; a link of
-  // another user would have the run write into a folder of theirs choosing.
+  // another user would have the run write into a folder of their choosing.
   if (reached_by.kind == EntryKind::kLink && reached_by.owner != folder.running_user &&
       reached_by.owner != kRootUser) {
     context.console.Warn(ShownName(directory) + " is a link of " +
@@ -151,6 +154,10 @@ Failure OpenOutputDirectory(RunContext& context) {
                          ": Tornquil writes into no folder that another user's link leads to; "
                          "use a folder of your own");
     return Failure(Operation::kRefuse, directory);
+  }
+  if (error != 0) {
+    WarnCannotWrite(context, directory, error);
+    return Failure(Operation::kCreate, directory, error);
   }
   if (!MayWriteInto(folder)) {
     context.console.Warn(ShownName(directory) + " belongs to " + OwnerOf(context, folder.owner) +
