@@ -30,10 +30,16 @@ PatternParts SplitPattern(std::string_view pattern, const PathStyle& style) {
                       std::string(pattern.substr(name_begin))};
 }
 
-int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found) {
+int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found,
+                      const OutputFolder* folder) {
   PatternParts parts = SplitPattern(pattern, platform.Paths());
   *found = FoundEntries{};
-  if (int error = platform.FindFiles(parts.directory, parts.name_pattern, found)) return error;
+  const bool in_folder =
+      folder != nullptr && folder->handle != nullptr && parts.directory == folder->path;
+  if (int error = in_folder ? platform.FindFilesInFolder(*folder, parts.name_pattern, found)
+                            : platform.FindFiles(parts.directory, parts.name_pattern, found)) {
+    return error;
+  }
   const LeadBytes lead = platform.Paths().lead_bytes;
   auto name_order = [&lead](const std::string& a, const std::string& b) {
     int order = CompareFileNames(a, b, lead);
@@ -50,7 +56,7 @@ Failure ProbeHeaderTail(Platform& platform, const OutputFolder& folder, std::str
   tail->clear();
   std::string directory = SplitPattern(pattern, platform.Paths()).directory;
   FoundEntries found;
-  if (int error = ListMatchingFiles(platform, pattern, &found)) {
+  if (int error = ListMatchingFiles(platform, pattern, &found, &folder)) {
     return Failure(Operation::kSearchDirectory, directory, error);
   }
   for (const std::string& name : found.files) {

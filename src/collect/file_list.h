@@ -30,8 +30,10 @@ PatternParts SplitPattern(std::string_view pattern, const PathStyle& style);
 // CompareFileNames and, among names equal but for letter case (which POSIX
 // can hold side by side), by their bytes: every such file is collected, in an
 // order that never depends on the directory's. Returns 0, also when nothing
-// matches, or the error number of a search that failed.
-int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found);
+// matches, or the error number of a search that failed. A pattern in the
+// open output folder `folder` is searched through it.
+int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found,
+                      const OutputFolder* folder = nullptr);
 
 // Into `*tail`: the first line of the first listed file that holds the
 // separator (`run_separator` for a file named "allsensors.csv" in any letter

@@ -108,6 +108,10 @@ class Platform {
   // failed search must never pass for a directory without export files.
   virtual int FindFiles(const std::string& directory, const std::string& name_pattern,
                         FoundEntries* found) = 0;
+  // The same in `folder` (its path as `directory`), read through the open
+  // folder.
+  virtual int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                                FoundEntries* found) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   // Whether `directory` (empty: the current directory; otherwise ending in a
   // path delimiter, or on Windows a drive such as "c:") exists, is a

@@ -131,39 +131,63 @@ bool InGroup(gid_t group) {
   return false;
 }
 
+// Adds the entries of `dir` whose names match `name_pattern` to `found`, and
+// closes it. Each is looked at as `prefix` + name from `stat_directory`.
+int ListDirectory(DIR* dir, int stat_directory, const std::string& prefix,
+                  const std::string& name_pattern, FoundEntries* found) {
+  int error = 0;
+  for (;;) {
+    // readdir tells its end from its failure only by errno.
+    errno = 0;
+    dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    std::string_view name = entry->d_name;
+    if (!MatchesWildcard(name, name_pattern, LeadBytes())) continue;
+    // Links are followed: a link to a file is a file to collect, one that
+    // leads nowhere (or round in a loop) is no file.
+    struct stat info;
+    std::string path = prefix + std::string(name);
+    if (::fstatat(stat_directory, path.c_str(), &info, 0) != 0) {
+      found->not_files.emplace_back(name);
+    } else if (S_ISREG(info.st_mode)) {
+      found->files.emplace_back(name);
+    } else if (!S_ISDIR(info.st_mode)) {
+      found->not_files.emplace_back(name);
+    } else if (name != "." && name != "..") {
+      found->directories.emplace_back(name);
+    }
+  }
+  ::closedir(dir);
+  return error;
+}
+
 class PosixPlatform : public Platform {
  public:
   int FindFiles(const std::string& directory, const std::string& name_pattern,
                 FoundEntries* found) override {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) return LastError();
-    int error = 0;
-    for (;;) {
-      // readdir tells its end from its failure only by errno.
-      errno = 0;
-      dirent* entry = ::readdir(dir);
-      if (entry == nullptr) {
-        error = errno;
-        break;
-      }
-      std::string_view name = entry->d_name;
-      if (!MatchesWildcard(name, name_pattern, LeadBytes())) continue;
-      // Links are followed: a link to a file is a file to collect, one that
-      // leads nowhere (or round in a loop) is no file.
-      struct stat info;
-      std::string path = directory + std::string(name);
-      if (::stat(path.c_str(), &info) != 0) {
-        found->not_files.emplace_back(name);
-      } else if (S_ISREG(info.st_mode)) {
-        found->files.emplace_back(name);
-      } else if (!S_ISDIR(info.st_mode)) {
-        found->not_files.emplace_back(name);
-      } else if (name != "." && name != "..") {
-        found->directories.emplace_back(name);
-      }
+    return ListDirectory(dir, AT_FDCWD, directory, name_pattern, found);
+  }
+
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    if (folder.handle == nullptr) return FindFiles(folder.path, name_pattern, found);
+    // A descriptor of its own, which closedir closes, reading the open
+    // folder from its start.
+    const int descriptor = folder.handle->descriptor;
+    int fd = ::openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const int error = LastError();
+      ::close(fd);
+      return error;
     }
-    ::closedir(dir);
-    return error;
+    return ListDirectory(dir, descriptor, "", name_pattern, found);
   }
 
   bool FileExists(const std::string& path) override {

@@ -370,6 +370,11 @@ class Win32Platform : public Platform {
     return error;
   }
 
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    return FindFiles(folder.path, name_pattern, found);
+  }
+
   bool FileExists(const std::string& path) override {
     DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -262,7 +262,7 @@ void RemoveLeftoverTemporaryFiles(RunContext& context) {
   const std::string& directory = context.paths.output_directory;
   const OutputFolder& folder = context.output_folder;
   FoundEntries found;
-  if (context.platform.FindFiles(directory, std::string(kTemporaryFilePattern), &found) != 0) {
+  if (context.platform.FindFilesInFolder(folder, std::string(kTemporaryFilePattern), &found) != 0) {
     return;  // nothing removed; the files stay for a later run
   }
   // Only this user's own: a file of that name of another user is none of

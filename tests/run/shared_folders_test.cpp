@@ -350,6 +350,87 @@ TEST_F(SharedFolders, OnlyTheUsersOwnTemporaryFilesAreRemoved) {
                                       "res.csv", "tornquil.lock"}));
 }
 
+// Swaps the output folder for a link to another folder once the run has
+// opened and checked it, as another user could where the folder above is
+// theirs to write.
+class SwapAfterChecksPlatform : public testing::TestPlatform {
+ public:
+  LockResult LockFile(const OutputFolder& folder, const std::string& path,
+                      std::unique_ptr<File>* holder, int* error, EntryFacts* lock_file) override {
+    fs::rename(out, held);
+    fs::create_directory_symlink(elsewhere, out);
+    return TestPlatform::LockFile(folder, path, holder, error, lock_file);
+  }
+  std::string out, held, elsewhere;
+};
+
+// Once checked, the output folder is the folder the run writes into, down to
+// the lock file and the last commit, whatever is put in place of its path.
+TEST(OutputFolderHeld, AFolderSwappedAfterTheChecksChangesNothing) {
+  TempDir dir;
+  dir.Write("in/202405A.CSV", kMain);
+  dir.Write("in/202405Allsensors_A.CSV", kAllSensors);
+  dir.Write("elsewhere/default.csv", "the user's other data\r\n");
+  fs::create_directory(dir.path() + "out");
+  SwapAfterChecksPlatform platform;
+  platform.out = dir.path() + "out";
+  platform.held = dir.path() + "held";
+  platform.elsewhere = dir.path() + "elsewhere";
+  testing::RunResult result =
+      testing::RunInProcess({dir.path() + "in/", dir.path() + "out/res.csv"}, platform);
+  EXPECT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(result.console, GoodConsole(dir.path() + "in/", dir.path() + "out/", "res.csv"));
+  EXPECT_EQ(result.notices, "");
+  auto expected = GoodFiles("held", {{"in", "<directory>"},
+                                     {"in/202405A.CSV", kMain},
+                                     {"in/202405Allsensors_A.CSV", kAllSensors},
+                                     {"held", "<directory>"},
+                                     {"elsewhere", "<directory>"},
+                                     {"elsewhere/default.csv", "the user's other data\r\n"},
+                                     {"out", "-> " + dir.path() + "elsewhere"}});
+  EXPECT_EQ(dir.Snapshot(), expected);
+}
+
+// Says that allsensors.csv, once the run opens it to read, belongs to
+// another user: a file put there after the checks.
+class ForeignAtReadPlatform : public testing::TestPlatform {
+ public:
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    const int error = TestPlatform::OpenInFolder(folder, path, file, entry);
+    if (path.ends_with("allsensors.csv")) entry->owner = kStranger;
+    return error;
+  }
+  static constexpr UserId kStranger = 1999999999;
+};
+
+// A file of another user met as the run reads it is not read: the run ends
+// there, and no result is written.
+TEST(OutputFolderHeld, AFileOfAnotherUserMetWhenReadIsNotRead) {
+  TempDir dir;
+  dir.Write("in/202405A.CSV", kMain);
+  dir.Write("out/allsensors.csv", kAllSensors);
+  ForeignAtReadPlatform platform;
+  const std::string out = dir.path() + "out/";
+  testing::RunResult result =
+      testing::RunInProcess({dir.path() + "in/", out + "res.csv"}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(
+      result.console,
+      kBanner + CrLf({"gathering all files in " + dir.path() + "in/ and merge them to " + out,
+                      "create CSV", "copy all files together",
+                      "r/w 3/2 lines with 0 errors in 1 files to " + out + "default.csv",
+                      "r/w 0/0 lines with 0 errors in 0 files to " + out + "allsensors.csv",
+                      "merging all files", "Cannot write file " + out + "allsensors.csv!\a"}));
+  EXPECT_EQ(result.notices,
+            CrLf({"warning: " + out +
+                  "allsensors.csv belongs to uid 1999999999: Tornquil uses no file that another "
+                  "user may have put in its folder; remove it or use a fresh folder"}));
+  EXPECT_EQ(dir.Names("out"),
+            (std::vector<std::string>{"allsensors.csv", "default.csv", "tornquil.lock"}));
+  EXPECT_EQ(dir.Read("out/allsensors.csv"), kAllSensors);
+}
+
 }  // namespace
 }  // namespace tornquil
 

@@ -50,9 +50,15 @@ class FaultPlatform : public TestPlatform {
                 FoundEntries* found) override {
     if (int error = Count(Operation::kSearchDirectory, directory + name_pattern)) return error;
     if (int error = TestPlatform::FindFiles(directory, name_pattern, found)) return error;
-    std::vector<std::string>& names = found->files;
-    if (listing == Listing::kBytesAscending) std::sort(names.begin(), names.end());
-    if (listing == Listing::kBytesDescending) std::sort(names.rbegin(), names.rend());
+    Order(found->files);
+    return 0;
+  }
+  // The searches of the open output folder count like any other.
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    if (int error = Count(Operation::kSearchDirectory, folder.path + name_pattern)) return error;
+    if (int error = TestPlatform::FindFilesInFolder(folder, name_pattern, found)) return error;
+    Order(found->files);
     return 0;
   }
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
@@ -100,6 +106,12 @@ class FaultPlatform : public TestPlatform {
   std::string failed_path;
 
  private:
+  // Puts the names found in the order `listing` asks for.
+  void Order(std::vector<std::string>& names) const {
+    if (listing == Listing::kBytesAscending) std::sort(names.begin(), names.end());
+    if (listing == Listing::kBytesDescending) std::sort(names.rbegin(), names.rend());
+  }
+
   // Counts one operation on `path` against every fault; the error of the
   // first fault it makes fail, 0 when none does.
   int Count(Operation operation, const std::string& path) {

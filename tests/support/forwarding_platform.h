@@ -20,6 +20,10 @@ class ForwardingPlatform : public Platform {
                 FoundEntries* found) override {
     return inner_->FindFiles(directory, name_pattern, found);
   }
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    return inner_->FindFilesInFolder(folder, name_pattern, found);
+  }
   bool FileExists(const std::string& path) override { return inner_->FileExists(path); }
   bool CanSearchDirectory(const std::string& directory) override {
     return inner_->CanSearchDirectory(directory);
