@@ -139,9 +139,9 @@ Failure OpenOutputDirectory(RunContext& context) {
   OutputFolder folder;
   EntryFacts reached_by;
   int error = context.platform.OpenOutputFolder(directory, &folder, &reached_by);
-  // Made only when nothing is there: making a path follows a link at its
-  // end, which is looked at first.
-  if (error != 0 && reached_by.kind == EntryKind::kMissing) {
+  // Making a path follows a link at its end, which is looked at first: a
+  // link is never made through, only checked and opened.
+  if (reached_by.kind != EntryKind::kLink) {
     TORNQUIL_RETURN_IF_FAILED(MakeOutputDirectory(context));
     error = context.platform.OpenOutputFolder(directory, &folder, &reached_by);
   }

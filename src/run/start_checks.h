@@ -44,13 +44,12 @@ Failure CheckOutputName(RunContext& context, bool argument_exact);
 Failure MakeOutputDirectory(RunContext& context);
 
 // Opens the output directory once for the rest of the run (into
-// context.output_folder), after making it (MakeOutputDirectory) when
-// nothing is there: every name in it is reached through it from now on, and
-// a folder the run made is checked like any other. Fails with kCreate when
-// it cannot be opened, after a notice with the
-// system's reason, and with kRefuse, after a notice with the owner, when it
-// is a link of another user than the running one or root, or a folder that
-// another user could change under the run (MayWriteInto).
+// context.output_folder), after making it with its missing parents
+// (MakeOutputDirectory) unless its last name is a link: every name in it is reached through it from
+// now on, and a folder the run made is checked like any other. Fails with kCreate when it cannot be
+// opened, after a notice with the system's reason, and with kRefuse, after a notice with the owner,
+// when it is a link of another user than the running one or root, or a folder that another user
+// could change under the run (MayWriteInto).
 Failure OpenOutputDirectory(RunContext& context);
 
 // Fails with kRefuse on the output CSV when it would overwrite a file that the
