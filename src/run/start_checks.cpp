@@ -92,11 +92,6 @@ bool ReadsLeftOver(RunContext& context, const ExportFileType& type) {
   return type.target != kSensorFile && type.target != kSensor1File;
 }
 
-// Whose an entry is, for the notices about the output folder.
-std::string OwnerOf(RunContext& context, UserId user) {
-  return context.platform.UserName(user);
-}
-
 }  // namespace
 
 Failure CheckInputDirectory(RunContext& context, bool argument_exact) {
@@ -150,7 +145,7 @@ Failure OpenOutputDirectory(RunContext& context) {
   if (reached_by.kind == EntryKind::kLink && reached_by.owner != folder.running_user &&
       reached_by.owner != kRootUser) {
     context.console.Warn(ShownName(directory) + " is a link of " +
-                         OwnerOf(context, reached_by.owner) +
+                         context.platform.UserName(reached_by.owner) +
                          ": Tornquil writes into no folder that another user's link leads to; "
                          "use a folder of your own");
     return Failure(Operation::kRefuse, directory);
@@ -160,7 +155,8 @@ Failure OpenOutputDirectory(RunContext& context) {
     return Failure(Operation::kCreate, directory, error);
   }
   if (!MayWriteInto(folder)) {
-    context.console.Warn(ShownName(directory) + " belongs to " + OwnerOf(context, folder.owner) +
+    context.console.Warn(ShownName(directory) + " belongs to " +
+                         context.platform.UserName(folder.owner) +
                          ", who could change or replace what Tornquil writes there; use a "
                          "folder of your own, or one of a group you are in that others may "
                          "not write");
@@ -234,9 +230,11 @@ Failure LockOutputDirectory(RunContext& context) {
     case LockResult::kHeldElsewhere:
       // The owner says whether it is a run of one's own or of someone else
       // who shares the folder (or who keeps the lock to stop every run).
-      context.console.Warn(ShownName(path) + " (of " + OwnerOf(context, lock_file.owner) +
-                           ") is held by another run into this folder; run again when it has "
-                           "ended, or use another folder");
+      context.console.Warn(ShownName(path) +
+                           " is held by another run into this folder (the file "
+                           "belongs to " +
+                           context.platform.UserName(lock_file.owner) +
+                           "); run again when it has ended, or use another folder");
       return Failure(Operation::kRefuse, path);
     case LockResult::kNotAFile:
       context.console.Warn(ShownName(path) +

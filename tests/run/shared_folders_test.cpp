@@ -205,8 +205,8 @@ TEST_F(SharedFolders, ALockHeldByAnotherRunNamesTheLockFilesOwner) {
   const std::string lock = Path("sh/tornquil.lock");
   ExpectBothRefused("sh/", lock,
                     CrLf({"warning: " + lock +
-                          " (of nobody) is held by another run into this folder; run again when "
-                          "it has ended, or use another folder"}));
+                          " is held by another run into this folder (the file belongs to nobody); "
+                          "run again when it has ended, or use another folder"}));
   // Let go, the same file serves this user's run as its lock.
   holder.reset();
   testing::RunResult result = Run(kUser, "sh/res.csv");
