@@ -26,8 +26,8 @@ struct OutputFolder {
   // As the run writes it: empty (the current folder) or ending in a path
   // delimiter. Names in the folder are shown as `path` + name.
   std::string path;
-  // Null until opened: every name is then reached by its whole path, as the
-  // stages are driven on their own in tests.
+  // Null until opened, and on Windows, which keeps paths: every name is
+  // then reached by its whole path (as the stages are driven in tests).
   std::shared_ptr<FolderHandle> handle;
   UserId running_user = kRootUser;
   UserId owner = kRootUser;            // the folder's
