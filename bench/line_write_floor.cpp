@@ -158,8 +158,9 @@ class PlannedFile {
 // appears).
 int CreateOutput(Platform& platform, const std::string& path, std::unique_ptr<File>* file) {
   std::string temporary;
-  if (int error = platform.CreateTemporaryFile(path, file, &temporary)) return error;
-  return platform.RenameOver(temporary, path);
+  const OutputFolder by_path;
+  if (int error = platform.CreateTemporaryFile(by_path, path, file, &temporary)) return error;
+  return platform.RenameOver(by_path, temporary, path);
 }
 
 // Writes PLAN/<name>.lines for every file of the reference output directory.

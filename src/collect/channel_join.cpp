@@ -45,22 +45,25 @@ std::int64_t MainTime(const CollectTools& tools, RecordTime& record) {
 
 }  // namespace
 
-void OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
-                     std::string_view without_it) {
+Failure OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
+                        std::string_view without_it) {
   channel.path = std::move(path);
   std::unique_ptr<File> file;
-  if (int error = tools.platform.OpenForReading(channel.path, &file)) {
+  int error = 0;
+  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, channel.path, &file, &error));
+  if (error != 0) {
     if (!without_it.empty()) {
       NoteCannotOpen(tools.platform, tools.console, channel.path, error, without_it);
     }
-    return;
+    return {};
   }
   channel.reader = LineReader(std::move(file));
   NoteIntermediateRead(tools.notes, tools.console, channel.path);
+  return {};
 }
 
 Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output) {
-  TORNQUIL_RETURN_IF_FAILED(output.writer.Create(tools.platform, output.path));
+  TORNQUIL_RETURN_IF_FAILED(output.writer.Create(tools.platform, tools.folder, output.path));
   NoteIntermediateWritten(tools.notes, output.path);
   return {};
 }

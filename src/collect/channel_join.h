@@ -55,9 +55,10 @@ inline constexpr std::size_t kAnySeparatorCount = std::numeric_limits<std::size_
 // cannot be opened leaves the channel absent, which is no error; when the
 // file is there all the same, a notice names it and says what the run does
 // without it (`without_it`; no notice when that is empty, for a file whose
-// failure the run reports itself).
-void OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
-                     std::string_view without_it);
+// failure the run reports itself). A file that the run may not read (one
+// another user left in a shared folder) fails with kRefuse.
+Failure OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
+                        std::string_view without_it);
 
 // Creates (or empties) the intermediate file `output.path` for writing.
 Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output);

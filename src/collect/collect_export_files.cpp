@@ -100,7 +100,8 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
   collection.taken_header.assign(line);
   collection.taken_from = input.name;
 
-  TORNQUIL_RETURN_IF_FAILED(collection.writer.Create(tools.platform, collection.target));
+  TORNQUIL_RETURN_IF_FAILED(
+      collection.writer.Create(tools.platform, tools.folder, collection.target));
   collection.target_created = true;
   NoteIntermediateWritten(tools.notes, collection.target);
   if (tools.options.csv) {

@@ -12,6 +12,9 @@ namespace tornquil {
 
 struct CollectTools {
   Platform& platform;
+  // The output folder, through which every intermediate file is read and
+  // written.
+  const OutputFolder& folder;
   ConsoleSink& console;
   Progress& progress;
   FileNotes& notes;  // the one thing the stages change: what has been said about which file

@@ -30,10 +30,16 @@ PatternParts SplitPattern(std::string_view pattern, const PathStyle& style) {
                       std::string(pattern.substr(name_begin))};
 }
 
-int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found) {
+int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found,
+                      const OutputFolder* folder) {
   PatternParts parts = SplitPattern(pattern, platform.Paths());
   *found = FoundEntries{};
-  if (int error = platform.FindFiles(parts.directory, parts.name_pattern, found)) return error;
+  const bool in_folder =
+      folder != nullptr && folder->handle != nullptr && parts.directory == folder->path;
+  if (int error = in_folder ? platform.FindFilesInFolder(*folder, parts.name_pattern, found)
+                            : platform.FindFiles(parts.directory, parts.name_pattern, found)) {
+    return error;
+  }
   const LeadBytes lead = platform.Paths().lead_bytes;
   auto name_order = [&lead](const std::string& a, const std::string& b) {
     int order = CompareFileNames(a, b, lead);
@@ -46,13 +52,13 @@ int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries
   return 0;
 }
 
-Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
-                        std::string* tail) {
+Failure ProbeHeaderTail(Platform& platform, const OutputFolder& folder, std::string_view pattern,
+                        char run_separator, std::string* tail) {
   tail->clear();
   const PatternParts parts = SplitPattern(pattern, platform.Paths());
   const std::string& directory = parts.directory;
   FoundEntries found;
-  if (int error = ListMatchingFiles(platform, pattern, &found)) {
+  if (int error = ListMatchingFiles(platform, pattern, &found, &folder)) {
     return Failure(Operation::kSearchDirectory, directory, error);
   }
   // A name without wildcards is one file: the one that opening that name
@@ -67,7 +73,12 @@ Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_s
       continue;
     }
     std::unique_ptr<File> file;
-    if (platform.OpenForReading(path, &file) != 0) continue;  // skipped silently
+    EntryFacts entry;
+    // Skipped silently; so is a file of another user that only shares the
+    // name but for its letter case.
+    if (platform.OpenInFolder(folder, path, &file, &entry) != 0 || !MayRead(folder, entry)) {
+      continue;
+    }
     LineReader reader(std::move(file));
     std::string_view line = reader.ReadLine();
     if (int error = reader.error()) return Failure(Operation::kRead, path, error);

@@ -30,17 +30,20 @@ PatternParts SplitPattern(std::string_view pattern, const PathStyle& style);
 // CompareFileNames and, among names equal but for letter case (which POSIX
 // can hold side by side), by their bytes: every such file is collected, in an
 // order that never depends on the directory's. Returns 0, also when nothing
-// matches, or the error number of a search that failed.
-int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found);
+// matches, or the error number of a search that failed. A pattern in the
+// open output folder `folder` is searched through it.
+int ListMatchingFiles(Platform& platform, std::string_view pattern, FoundEntries* found,
+                      const OutputFolder* folder = nullptr);
 
 // Into `*tail`: the first line of the first listed file that holds the
 // separator (`run_separator` for a file named "allsensors.csv" in any letter
 // case, "," for any other), from that separator on; empty when no file
 // yields one. A pattern without wildcards probes only the file that opening
 // its path opens, whatever else of that name in other letter case the
-// search lists. A file that cannot be opened is passed over; a failed search
-// or read is the probe's failure.
-Failure ProbeHeaderTail(Platform& platform, std::string_view pattern, char run_separator,
-                        std::string* tail);
+// search lists. The files are opened through `folder` (where the collected
+// file lies); one that cannot be opened, or that the run may not read
+// (MayRead), is passed over; a failed search or read is the probe's failure.
+Failure ProbeHeaderTail(Platform& platform, const OutputFolder& folder, std::string_view pattern,
+                        char run_separator, std::string* tail);
 
 }  // namespace tornquil

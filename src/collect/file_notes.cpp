@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/shown_name.h"
+#include "collect/collect_tools.h"
 
 namespace tornquil {
 namespace {
@@ -26,6 +27,27 @@ void NoteIntermediateRead(FileNotes& notes, ConsoleSink& console, const std::str
   console.Warn(ShownName(path) +
                " is left from an earlier run and takes part in this one: this run "
                "found no input for it");
+}
+
+void NoteForeignEntry(Platform& platform, ConsoleSink& console, std::string_view path,
+                      const EntryFacts& entry) {
+  const bool link = entry.kind == EntryKind::kLink;
+  console.Warn(ShownName(path) + (link ? " is a link of " : " belongs to ") +
+               platform.UserName(entry.owner) + ": Tornquil " +
+               (link ? "follows no link" : "uses no file") +
+               " that another user may have put in its folder; remove it or use a fresh folder");
+}
+
+Failure OpenIntermediate(const CollectTools& tools, const std::string& path,
+                         std::unique_ptr<File>* file, int* error) {
+  EntryFacts entry;
+  *error = tools.platform.OpenInFolder(tools.folder, path, file, &entry);
+  if (entry.kind != EntryKind::kMissing && !MayRead(tools.folder, entry)) {
+    file->reset();
+    NoteForeignEntry(tools.platform, tools.console, path, entry);
+    return Failure(Operation::kRefuse, path);
+  }
+  return {};
 }
 
 void NoteCannotOpen(Platform& platform, ConsoleSink& console, std::string_view path, int error,

@@ -14,6 +14,8 @@
 
 namespace tornquil {
 
+struct CollectTools;
+
 // What the run has settled or said about its files so far.
 struct FileNotes {
   // Paths of the intermediate files whose origin is settled: written by this
@@ -32,6 +34,20 @@ void NoteIntermediateWritten(FileNotes& notes, const std::string& path);
 // this run wrote it, it was left by an earlier run, and a notice says so
 // (once per file).
 void NoteIntermediateRead(FileNotes& notes, ConsoleSink& console, const std::string& path);
+
+// An entry of the output folder at a name the run uses that another user put
+// there, where a run neither reads nor replaces it: a notice names it, what
+// it is and whose, and what to do.
+void NoteForeignEntry(Platform& platform, ConsoleSink& console, std::string_view path,
+                      const EntryFacts& entry);
+
+// Opens the intermediate file `path` for reading through the output folder.
+// One that the run may not read (MayRead: another user's file, or a link of
+// theirs, in a folder others may write) is not read: kRefuse, after
+// NoteForeignEntry. An open that fails otherwise leaves its error number in
+// `*error`, for the caller to go on without the file or to end the run.
+Failure OpenIntermediate(const CollectTools& tools, const std::string& path,
+                         std::unique_ptr<File>* file, int* error);
 
 // A file the run reads, and goes on without, exists but cannot be opened: a
 // notice names it, the reason and what the run does without it. A file that

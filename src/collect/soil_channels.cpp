@@ -52,12 +52,14 @@ Failure MergeSoilChannels(const CollectTools& tools, const std::string& work_dir
   // Only the reader of default.csv is used: every line of it makes one line
   // of each output. When it cannot be opened, the merge pass says so.
   ChannelFile main;
-  OpenChannelFile(tools, IntermediatePath(work_directory, kMainRecordsFile), main, "");
+  TORNQUIL_RETURN_IF_FAILED(
+      OpenChannelFile(tools, IntermediatePath(work_directory, kMainRecordsFile), main, ""));
   std::array<ChannelFile, kChannelCount> channels;
   for (int n = 0; n < kChannelCount; ++n) {
     std::string number = std::to_string(n + 1);
-    OpenChannelFile(tools, IntermediatePath(work_directory, kSoilChannelFiles[n]), channels[n],
-                    "soil moisture channel " + number + " is left empty");
+    TORNQUIL_RETURN_IF_FAILED(
+        OpenChannelFile(tools, IntermediatePath(work_directory, kSoilChannelFiles[n]), channels[n],
+                        "soil moisture channel " + number + " is left empty"));
   }
   std::array<MergeOutput, 2> outputs{
       MergeOutput{IntermediatePath(work_directory, kSensorFile), {}, {}},

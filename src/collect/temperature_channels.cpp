@@ -68,16 +68,18 @@ Failure MergeTemperatureChannels(const CollectTools& tools, const std::string& w
   const char separator = tools.options.separator;
 
   ChannelFile main;  // only its reader is used: every line of it makes one output line
-  OpenChannelFile(tools, IntermediatePath(work_directory, kSensorFile), main,
-                  "allsensors.csv is rebuilt empty, so no record gets extra-sensor values");
+  TORNQUIL_RETURN_IF_FAILED(
+      OpenChannelFile(tools, IntermediatePath(work_directory, kSensorFile), main,
+                      "allsensors.csv is rebuilt empty, so no record gets extra-sensor values"));
   ChannelFile sensor1;
-  OpenChannelFile(tools, IntermediatePath(work_directory, kSensor1File), sensor1,
-                  "its eight columns are left empty");
+  TORNQUIL_RETURN_IF_FAILED(OpenChannelFile(tools, IntermediatePath(work_directory, kSensor1File),
+                                            sensor1, "its eight columns are left empty"));
   std::array<ChannelFile, kChannelCount> channels;
   for (int n = 0; n < kChannelCount; ++n) {
     std::string number = std::to_string(n + 1);
-    OpenChannelFile(tools, IntermediatePath(work_directory, kTemperatureChannelFiles[n]),
-                    channels[n], "temperature channel " + number + " is left empty");
+    TORNQUIL_RETURN_IF_FAILED(
+        OpenChannelFile(tools, IntermediatePath(work_directory, kTemperatureChannelFiles[n]),
+                        channels[n], "temperature channel " + number + " is left empty"));
   }
   std::array<MergeOutput, 1> outputs{
       MergeOutput{IntermediatePath(work_directory, kAllSensorsFile), {}, {}}};

@@ -153,16 +153,17 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
 Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
   const CollectTools& tools = inputs.tools;
   std::unique_ptr<File> file;
-  if (int error = tools.platform.OpenForReading(inputs.main_path, &file)) {
-    return Failure(Operation::kOpen, inputs.main_path, error);
-  }
+  int error = 0;
+  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, inputs.main_path, &file, &error));
+  if (error != 0) return Failure(Operation::kOpen, inputs.main_path, error);
   NoteIntermediateRead(tools.notes, tools.console, inputs.main_path);
   pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)));
   if (!inputs.begin_line.empty())
     TORNQUIL_RETURN_IF_FAILED(SayLine(tools.console, inputs.begin_line));
   tools.progress.BeginPhase("merge", 0, tools.platform.FileSizeBytes(inputs.main_path));
 
-  if (int error = tools.platform.OpenForReading(inputs.extra_path, &file)) {
+  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, inputs.extra_path, &file, &error));
+  if (error != 0) {
     NoteCannotOpen(tools.platform, tools.console, inputs.extra_path, error,
                    "the records are written without extra-sensor values");
     return {};
@@ -170,8 +171,8 @@ Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
   NoteIntermediateRead(tools.notes, tools.console, inputs.extra_path);
   pass.extra_reader = LineReader(std::move(file));
   pass.extra_reader.SkipLine();  // its header: the combined header comes from elsewhere
-  if (int error = pass.extra_reader.error()) {
-    return Failure(Operation::kRead, inputs.extra_path, error);
+  if (int read_error = pass.extra_reader.error()) {
+    return Failure(Operation::kRead, inputs.extra_path, read_error);
   }
   return {};
 }
@@ -205,7 +206,7 @@ Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass) {
     // would mix their lines in one file.
     return Failure(Operation::kRefuse, inputs.wswin_path);
   }
-  return pass.output_csv.Create(platform, inputs.output_path);
+  return pass.output_csv.Create(platform, inputs.tools.folder, inputs.output_path);
 }
 
 // Completes the combined header with the extra-sensor columns of
@@ -216,8 +217,8 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
   // The extra-sensor columns from the first separator on, looked up in the
   // collected all-sensors file, which holds the run's separator.
   std::string tail;
-  TORNQUIL_RETURN_IF_FAILED(
-      ProbeHeaderTail(inputs.tools.platform, inputs.extra_path, options.separator, &tail));
+  TORNQUIL_RETURN_IF_FAILED(ProbeHeaderTail(inputs.tools.platform, inputs.tools.folder,
+                                            inputs.extra_path, options.separator, &tail));
   if (tail.empty()) tail = BuiltinHeaderTail();
   // The built-in names carry the DOS degree sign; the station writes U+2103.
   if (tail.find("\xF8"
@@ -242,14 +243,15 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
   if (options.empty) StripEmptyMarkersInPlace(header);
   if (options.monthly) {
     pass.months.platform = &inputs.tools.platform;
+    pass.months.folder = &inputs.tools.folder;
     pass.months.directory = inputs.wswin_directory;
     pass.months.first_path = inputs.wswin_path;
     pass.months.check = inputs.check_month_file;
     pass.wswin_file.months = &pass.months;
   } else if (options.wswin) {
     pass.wswin_file.path = inputs.wswin_path;
-    TORNQUIL_RETURN_IF_FAILED(
-        CreateWswinFile(inputs.tools.platform, inputs.wswin_path, &pass.wswin_file.writer));
+    TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(inputs.tools.platform, inputs.tools.folder,
+                                              inputs.wswin_path, &pass.wswin_file.writer));
   }
   RecodeHeaderLineInPlace(header,
                           {.csv = options.csv, .ansi = options.ansi, .ascii = options.ascii});

@@ -14,6 +14,7 @@
 
 #include "base/date_time.h"
 #include "base/file.h"
+#include "platform/output_folder.h"
 #include "platform/path_text.h"
 
 namespace tornquil {
@@ -112,6 +113,10 @@ class Platform {
   // failed search must never pass for a directory without export files.
   virtual int FindFiles(const std::string& directory, const std::string& name_pattern,
                         FoundEntries* found) = 0;
+  // The same in `folder` (its path as `directory`), read through the open
+  // folder.
+  virtual int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                                FoundEntries* found) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   // Whether `directory` (empty: the current directory; otherwise ending in a
   // path delimiter, or on Windows a drive such as "c:") exists, is a
@@ -141,27 +146,52 @@ class Platform {
   // Whether an error of OpenForReading means that there is no file at that
   // path, as opposed to one that exists and cannot be opened.
   virtual bool IsNotFound(int error) = 0;
+  // Opens the output folder `path` (empty: the current folder; otherwise
+  // ending in a path delimiter) once for the rest of the run, with the facts
+  // of its owner and mode taken from the open folder itself. `*reached_by`
+  // tells what the last name of `path` is, a link not followed (kMissing:
+  // nothing there), also when the open fails: a kLink (with its owner) is
+  // the one way the open follows a link there. `folder->running_user` is set
+  // in any case.
+  // Windows keeps the path and counts the folder as the running user's.
+  virtual int OpenOutputFolder(const std::string& path, OutputFolder* folder,
+                               EntryFacts* reached_by) = 0;
+
+  // The calls below act on one name in `folder`, given as the folder's path
+  // followed by the name; with the folder open, the name is reached through
+  // it and never again through the folder's path.
+
+  // What the entry is, a link not followed; kMissing when there is none.
+  virtual EntryFacts LookAt(const OutputFolder& folder, const std::string& path) = 0;
+  // Opens the entry for reading as OpenForReading does, with `*entry` its
+  // facts as LookAt gives them. A link is followed only when MayFollow
+  // allows it; otherwise it is left unopened and ELOOP (Windows:
+  // ERROR_CANT_ACCESS_FILE) returned.
+  virtual int OpenInFolder(const OutputFolder& folder, const std::string& path,
+                           std::unique_ptr<File>* file, EntryFacts* entry) = 0;
   // Creates a new, empty file of a name that matches kTemporaryFilePattern in
-  // the directory of `final_path`, and returns it open for writing with its
-  // path in `*temporary_path`. The file is created exclusively: nothing that
-  // exists is ever opened, followed or emptied.
-  virtual int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
-                                  std::string* temporary_path) = 0;
+  // `folder`, for the final name `final_path`, and returns it open for
+  // writing with its path in `*temporary_path`. The file is created
+  // exclusively: nothing that exists is ever opened, followed or emptied.
+  virtual int CreateTemporaryFile(const OutputFolder& folder, const std::string& final_path,
+                                  std::unique_ptr<File>* file, std::string* temporary_path) = 0;
   // Opens again, for writing at its end, a temporary file that
-  // CreateTemporaryFile made and that was closed since: a file written in
-  // turns keeps one file open, not one per turn. Nothing is created, a link
-  // is never followed, and only a regular file is opened.
-  virtual int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) = 0;
-  // Renames the closed file `from` over `to` in the same directory. An entry
-  // at `to` (a file, a link) is replaced itself: a link is never followed.
-  virtual int RenameOver(const std::string& from, const std::string& to) = 0;
-  virtual int RemoveFile(const std::string& path) = 0;
+  // CreateTemporaryFile made in `folder` and that was closed since: a file
+  // written in turns keeps one file open, not one per turn. Nothing is
+  // created, a link is never followed, and only a regular file is opened.
+  virtual int OpenForAppend(const OutputFolder& folder, const std::string& temporary_path,
+                            std::unique_ptr<File>* file) = 0;
+  // Renames the closed file `from` over `to`. An entry at `to` (a file, a
+  // link) is replaced itself: a link is never followed.
+  virtual int RenameOver(const OutputFolder& folder, const std::string& from,
+                         const std::string& to) = 0;
+  virtual int RemoveFile(const OutputFolder& folder, const std::string& path) = 0;
   // 0 when a file may be committed over `path`: nothing is there, or a
   // regular file this user may write, a link to one or a link that leads
   // nowhere. Otherwise the error number that says why not: a directory, a
   // FIFO, socket or device (or a link to one), a read-only file, or on
   // Windows a file another program holds open.
-  virtual int CheckReplaceable(const std::string& path) = 0;
+  virtual int CheckReplaceable(const OutputFolder& folder, const std::string& path) = 0;
   // Whether writing `path` would write among the system's own files: its
   // directory lies on proc, sysfs or devpts, or on the file system of /dev
   // itself, or `path` is a link that leads into one of them. A commit there
@@ -180,20 +210,17 @@ class Platform {
     (void)directory;
     return 0;
   }
-  // Whether the entry at `path` (a link itself, not what it leads to)
-  // belongs to the user this process runs as; always where files have no
-  // owner that counts (Windows).
-  virtual bool IsOwnedByRunningUser(const std::string& path) {
-    (void)path;
-    return true;
-  }
   // Opens `path` (creating it when missing, never emptying it, never
   // following a link) and takes an exclusive lock on it without waiting. On
   // kLocked, `*holder` keeps the lock until it is closed or destroyed, and
   // the system releases it when the process ends in any way; on kCannotOpen
-  // and kCannotLock, `*error` tells why.
-  virtual LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder,
-                              int* error) = 0;
+  // and kCannotLock, `*error` tells why. `*lock_file` gets the facts of the
+  // file that was opened, for the notice that names whose it is.
+  virtual LockResult LockFile(const OutputFolder& folder, const std::string& path,
+                              std::unique_ptr<File>* holder, int* error, EntryFacts* lock_file) = 0;
+  // The name of a user, for the notices ("uid " and the number where the
+  // system knows none).
+  virtual std::string UserName(UserId user) = 0;
   // A short description of an error number, for the console.
   virtual std::string DescribeError(int error) = 0;
 

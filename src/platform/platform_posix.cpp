@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/file.h>
@@ -16,10 +17,22 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/wildcard.h"
 
 namespace tornquil {
+
+// The open output folder; closed with the last OutputFolder that holds it.
+struct FolderHandle {
+  explicit FolderHandle(int descriptor) : descriptor(descriptor) {}
+  ~FolderHandle() { ::close(descriptor); }
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  const int descriptor;
+};
+
 namespace {
 
 int LastError() {
@@ -113,39 +126,99 @@ int NotARegularFile(const struct stat& info) {
   return S_ISDIR(info.st_mode) ? EISDIR : EOPNOTSUPP;
 }
 
+// Where a name of the output folder is reached from: the open folder and the
+// bare name, or (with the folder not open, or a path outside it) the current
+// directory and the whole path.
+struct Place {
+  int directory;
+  std::string name;
+};
+
+Place PlaceOf(const OutputFolder& folder, const std::string& path) {
+  if (folder.handle != nullptr && path.size() > folder.path.size() &&
+      path.compare(0, folder.path.size(), folder.path) == 0 &&
+      path.find('/', folder.path.size()) == std::string::npos) {
+    return Place{folder.handle->descriptor, path.substr(folder.path.size())};
+  }
+  return Place{AT_FDCWD, path};
+}
+
+EntryKind KindOf(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kDirectory;
+  return EntryKind::kOther;
+}
+
+bool InGroup(gid_t group) {
+  if (::getegid() == group) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<std::size_t>(i)] == group) return true;
+  }
+  return false;
+}
+
+// Adds the entries of `dir` whose names match `name_pattern` to `found`, and
+// closes it. Each is looked at as `prefix` + name from `stat_directory`.
+int ListDirectory(DIR* dir, int stat_directory, const std::string& prefix,
+                  const std::string& name_pattern, FoundEntries* found) {
+  int error = 0;
+  for (;;) {
+    // readdir tells its end from its failure only by errno.
+    errno = 0;
+    dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    std::string_view name = entry->d_name;
+    if (!MatchesWildcard(name, name_pattern, LeadBytes())) continue;
+    // Links are followed: a link to a file is a file to collect, one that
+    // leads nowhere (or round in a loop) is no file.
+    struct stat info;
+    std::string path = prefix + std::string(name);
+    if (::fstatat(stat_directory, path.c_str(), &info, 0) != 0) {
+      found->not_files.emplace_back(name);
+    } else if (S_ISREG(info.st_mode)) {
+      found->files.emplace_back(name);
+    } else if (!S_ISDIR(info.st_mode)) {
+      found->not_files.emplace_back(name);
+    } else if (name != "." && name != "..") {
+      found->directories.emplace_back(name);
+    }
+  }
+  ::closedir(dir);
+  return error;
+}
+
 class PosixPlatform : public Platform {
  public:
   int FindFiles(const std::string& directory, const std::string& name_pattern,
                 FoundEntries* found) override {
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
     if (dir == nullptr) return LastError();
-    int error = 0;
-    for (;;) {
-      // readdir tells its end from its failure only by errno.
-      errno = 0;
-      dirent* entry = ::readdir(dir);
-      if (entry == nullptr) {
-        error = errno;
-        break;
-      }
-      std::string_view name = entry->d_name;
-      if (!MatchesWildcard(name, name_pattern, LeadBytes())) continue;
-      // Links are followed: a link to a file is a file to collect, one that
-      // leads nowhere (or round in a loop) is no file.
-      struct stat info;
-      std::string path = directory + std::string(name);
-      if (::stat(path.c_str(), &info) != 0) {
-        found->not_files.emplace_back(name);
-      } else if (S_ISREG(info.st_mode)) {
-        found->files.emplace_back(name);
-      } else if (!S_ISDIR(info.st_mode)) {
-        found->not_files.emplace_back(name);
-      } else if (name != "." && name != "..") {
-        found->directories.emplace_back(name);
-      }
+    return ListDirectory(dir, AT_FDCWD, directory, name_pattern, found);
+  }
+
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    if (folder.handle == nullptr) return FindFiles(folder.path, name_pattern, found);
+    // A descriptor of its own, which closedir closes, reading the open
+    // folder from its start.
+    const int descriptor = folder.handle->descriptor;
+    int fd = ::openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const int error = LastError();
+      ::close(fd);
+      return error;
     }
-    ::closedir(dir);
-    return error;
+    return ListDirectory(dir, descriptor, "", name_pattern, found);
   }
 
   bool FileExists(const std::string& path) override {
@@ -219,15 +292,91 @@ class PosixPlatform : public Platform {
 
   bool IsNotFound(int error) override { return error == ENOENT || error == ENOTDIR; }
 
-  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
+  int OpenOutputFolder(const std::string& path, OutputFolder* folder,
+                       EntryFacts* reached_by) override {
+    // The last name of the path, a link not followed: a link there is the
+    // one link the open follows, and only after the caller was told whose it
+    // is. Anything else is opened with O_NOFOLLOW, so that a link put there
+    // since is refused rather than followed.
+    folder->running_user = ::geteuid();
+    *reached_by = EntryFacts{};
+    std::string last = path.empty() ? "." : path;
+    while (last.size() > 1 && last.back() == '/') last.pop_back();
+    struct stat entry;
+    if (::lstat(last.c_str(), &entry) != 0) return LastError();
+    *reached_by = EntryFacts{KindOf(entry), entry.st_uid};
+    const int follow = S_ISLNK(entry.st_mode) ? 0 : O_NOFOLLOW;
+    int fd = ::open(last.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow);
+    if (fd < 0) return LastError();
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+      const int error = LastError();
+      ::close(fd);
+      return error;
+    }
+    folder->path = path;
+    folder->handle = std::make_shared<FolderHandle>(fd);
+    folder->owner = info.st_uid;
+    folder->running_user_in_group = InGroup(info.st_gid);
+    folder->group_may_write = (info.st_mode & S_IWGRP) != 0;
+    folder->others_may_write = (info.st_mode & S_IWOTH) != 0;
+    folder->sticky = (info.st_mode & S_ISVTX) != 0;
+    return 0;
+  }
+
+  EntryFacts LookAt(const OutputFolder& folder, const std::string& path) override {
+    const Place place = PlaceOf(folder, path);
+    struct stat info;
+    if (::fstatat(place.directory, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      return EntryFacts{};
+    }
+    return EntryFacts{KindOf(info), info.st_uid};
+  }
+
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    const Place place = PlaceOf(folder, path);
+    struct stat info;
+    if (::fstatat(place.directory, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      *entry = EntryFacts{};
+      return LastError();
+    }
+    *entry = EntryFacts{KindOf(info), info.st_uid};
+    const bool link = S_ISLNK(info.st_mode);
+    if (link && !MayFollow(folder, info.st_uid)) return ELOOP;
+    // Looked at before the open, which would wait for a FIFO's writer.
+    if (link && ::fstatat(place.directory, place.name.c_str(), &info, 0) != 0) return LastError();
+    if (int error = NotARegularFile(info)) return error;
+    // Without blocking, in case the name was replaced by a FIFO meanwhile;
+    // a regular file reads the same either way. A name that was no link
+    // when looked at is not followed if it has become one.
+    const int follow = link ? 0 : O_NOFOLLOW;
+    int fd = ::openat(place.directory, place.name.c_str(),
+                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow);
+    if (fd < 0) return LastError();
+    int error = ::fstat(fd, &info) == 0 ? NotARegularFile(info) : LastError();
+    // The file that was opened is the one that was looked at: a file of
+    // another owner put in its place meanwhile is not read.
+    if (error == 0 && !link && info.st_uid != entry->owner) error = EPERM;
+    if (error != 0) {
+      ::close(fd);
+      return error;
+    }
+    *file = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& final_path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
     const std::string directory = final_path.substr(0, final_path.find_last_of('/') + 1);
     const std::string stem = directory + ".tornquil-" + std::to_string(::getpid()) + "-";
     // O_EXCL: a name that exists in any form (a file, a link, a FIFO) is
     // never opened; the next number is tried instead.
     for (unsigned number = 1;; ++number) {
       std::string path = stem + std::to_string(number) + ".tmp";
-      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const Place place = PlaceOf(folder, path);
+      int fd = ::openat(place.directory, place.name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd >= 0) {
         *file = std::make_unique<PosixFile>(fd);
         *temporary_path = std::move(path);
@@ -237,10 +386,12 @@ class PosixPlatform : public Platform {
     }
   }
 
-  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+  int OpenForAppend(const OutputFolder& folder, const std::string& temporary_path,
+                    std::unique_ptr<File>* file) override {
+    const Place place = PlaceOf(folder, temporary_path);
     // O_NONBLOCK: should the name have become a FIFO, the open does not wait.
-    int fd = ::open(temporary_path.c_str(),
-                    O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::openat(place.directory, place.name.c_str(),
+                      O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return LastError();
     struct stat info;
     int error = ::fstat(fd, &info) == 0 ? NotARegularFile(info) : LastError();
@@ -252,24 +403,37 @@ class PosixPlatform : public Platform {
     return 0;
   }
 
-  int RenameOver(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+  int RenameOver(const OutputFolder& folder, const std::string& from,
+                 const std::string& to) override {
+    const Place source = PlaceOf(folder, from);
+    const Place target = PlaceOf(folder, to);
+    return ::renameat(source.directory, source.name.c_str(), target.directory,
+                      target.name.c_str()) == 0
+               ? 0
+               : LastError();
   }
 
-  int RemoveFile(const std::string& path) override {
-    return ::unlink(path.c_str()) == 0 ? 0 : LastError();
+  int RemoveFile(const OutputFolder& folder, const std::string& path) override {
+    const Place place = PlaceOf(folder, path);
+    return ::unlinkat(place.directory, place.name.c_str(), 0) == 0 ? 0 : LastError();
   }
 
-  int CheckReplaceable(const std::string& path) override {
+  int CheckReplaceable(const OutputFolder& folder, const std::string& path) override {
+    const Place place = PlaceOf(folder, path);
+    const char* name = place.name.c_str();
     struct stat entry;
-    if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT ? 0 : LastError();
+    if (::fstatat(place.directory, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? 0 : LastError();
+    }
     struct stat target;
-    if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &target) != 0) return 0;  // leads nowhere
+    if (S_ISLNK(entry.st_mode) && ::fstatat(place.directory, name, &target, 0) != 0) {
+      return 0;  // leads nowhere
+    }
     if (!S_ISLNK(entry.st_mode)) target = entry;
     if (int error = NotARegularFile(target)) return error;
     // The file the name stands for: a link is replaced itself, but a user
     // who may not write what it leads to did not mean it to be replaced.
-    return ::access(path.c_str(), W_OK) == 0 ? 0 : LastError();
+    return ::faccessat(place.directory, name, W_OK, AT_EACCESS) == 0 ? 0 : LastError();
   }
 
   bool LeadsIntoSystemFiles(const std::string& path) override {
@@ -290,24 +454,23 @@ class PosixPlatform : public Platform {
     return false;
   }
 
-  bool IsOwnedByRunningUser(const std::string& path) override {
-    struct stat entry;
-    return ::lstat(path.c_str(), &entry) == 0 && entry.st_uid == ::geteuid();
-  }
-
-  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
+  LockResult LockFile(const OutputFolder& folder, const std::string& path,
+                      std::unique_ptr<File>* holder, int* error, EntryFacts* lock_file) override {
+    const Place place = PlaceOf(folder, path);
     // Read access is enough for flock, so a lock file left by another user
     // serves as well. A link is not followed (O_NOFOLLOW), and O_NONBLOCK
     // keeps a FIFO of that name from hanging the open; anything but a
     // regular file is let go unlocked.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::openat(place.directory, place.name.c_str(),
+                      O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == ELOOP) return LockResult::kNotAFile;
       *error = LastError();
       // An entry that exists but cannot be opened as a file (a socket) is
       // no lock file either.
       struct stat entry;
-      if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+      if (::fstatat(place.directory, place.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+          !S_ISREG(entry.st_mode)) {
         return LockResult::kNotAFile;
       }
       return LockResult::kCannotOpen;
@@ -317,6 +480,7 @@ class PosixPlatform : public Platform {
       ::close(fd);
       return LockResult::kNotAFile;
     }
+    *lock_file = EntryFacts{EntryKind::kFile, info.st_uid};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int failure = LastError();
       ::close(fd);
@@ -326,6 +490,17 @@ class PosixPlatform : public Platform {
     }
     *holder = std::make_unique<PosixFile>(fd);
     return LockResult::kLocked;
+  }
+
+  std::string UserName(UserId user) override {
+    // The user database, never the locale: the name is bytes like any other.
+    char buffer[4096];
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+      return found->pw_name;
+    }
+    return "uid " + std::to_string(user);
   }
 
   std::string DescribeError(int error) override { return ::strerror(error); }

@@ -396,6 +396,11 @@ class Win32Platform : public Platform {
     return error;
   }
 
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    return FindFiles(folder.path, name_pattern, found);
+  }
+
   bool FileExists(const std::string& path) override {
     DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -477,8 +482,37 @@ class Win32Platform : public Platform {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
   }
 
-  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
+  int OpenOutputFolder(const std::string& path, OutputFolder* folder,
+                       EntryFacts* reached_by) override {
+    // Folder permissions are the system's own affair here: the folder keeps
+    // its path, and every entry in it counts as the running user's.
+    *folder = OutputFolder{};
+    *reached_by = EntryFacts{};
+    if (!CanSearchDirectory(path)) return ERROR_PATH_NOT_FOUND;
+    folder->path = path;
+    *reached_by = EntryFacts{EntryKind::kDirectory, kRootUser};
+    return 0;
+  }
+
+  EntryFacts LookAt(const OutputFolder& folder, const std::string& path) override {
+    (void)folder;
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryFacts{};
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return {EntryKind::kLink, kRootUser};
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {EntryKind::kDirectory, kRootUser};
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return {EntryKind::kOther, kRootUser};
+    return EntryFacts{EntryKind::kFile, kRootUser};
+  }
+
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    *entry = LookAt(folder, path);
+    return OpenForReading(path, file);
+  }
+
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& final_path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
+    (void)folder;
     const std::string directory =
         final_path.substr(0, FindLastOf(final_path, "\\/:", AnsiLeadBytes()) + 1);
     const std::string stem =
@@ -499,7 +533,9 @@ class Win32Platform : public Platform {
     }
   }
 
-  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+  int OpenForAppend(const OutputFolder& folder, const std::string& temporary_path,
+                    std::unique_ptr<File>* file) override {
+    (void)folder;
     // FILE_APPEND_DATA alone: every write goes to the end. A reparse point
     // (a link) is opened itself, never followed, and then refused.
     HANDLE handle =
@@ -523,7 +559,9 @@ class Win32Platform : public Platform {
     return 0;
   }
 
-  int RenameOver(const std::string& from, const std::string& to) override {
+  int RenameOver(const OutputFolder& folder, const std::string& from,
+                 const std::string& to) override {
+    (void)folder;
     if (::MoveFileExA(from.c_str(), to.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return 0;
@@ -531,11 +569,13 @@ class Win32Platform : public Platform {
     return LastError();
   }
 
-  int RemoveFile(const std::string& path) override {
+  int RemoveFile(const OutputFolder& folder, const std::string& path) override {
+    (void)folder;
     return ::DeleteFileA(path.c_str()) ? 0 : LastError();
   }
 
-  int CheckReplaceable(const std::string& path) override {
+  int CheckReplaceable(const OutputFolder& folder, const std::string& path) override {
+    (void)folder;
     DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
       return IsNotFound(::GetLastError()) ? 0 : LastError();
@@ -574,7 +614,10 @@ class Win32Platform : public Platform {
     return length >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
   }
 
-  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
+  LockResult LockFile(const OutputFolder& folder, const std::string& path,
+                      std::unique_ptr<File>* holder, int* error, EntryFacts* lock_file) override {
+    (void)folder;
+    *lock_file = EntryFacts{EntryKind::kFile, kRootUser};
     // A link is opened as itself, never followed, and anything but a regular
     // file on disk is let go unlocked.
     HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
@@ -606,6 +649,8 @@ class Win32Platform : public Platform {
     *holder = std::make_unique<Win32File>(handle);
     return LockResult::kLocked;
   }
+
+  std::string UserName(UserId user) override { return "uid " + std::to_string(user); }
 
   std::string DescribeError(int error) override {
     char buffer[512];

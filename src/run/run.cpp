@@ -64,6 +64,14 @@ Status Collect(RunContext& context, const ExportFileType& type, bool* target_wri
   return Status::Continue();
 }
 
+// Whether the file `path` of the output directory is there: anything but a
+// directory, or a link that leads to such.
+bool IsInOutputFolder(RunContext& context, const std::string& path) {
+  const EntryFacts entry = context.platform.LookAt(context.output_folder, path);
+  if (entry.kind == EntryKind::kLink) return context.platform.FileExists(path);
+  return entry.kind != EntryKind::kMissing && entry.kind != EntryKind::kDirectory;
+}
+
 // A search that fails counts as finding files: the collections that follow
 // then search again and end the run with the failure.
 bool HasOlderExportFiles(RunContext& context) {
@@ -86,7 +94,7 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   // Without main records there is nothing to merge, and the steps of older
   // exports would only leave empty files behind to spoil the next run.
   const std::string default_csv = IntermediatePath(work, kMainRecordsFile);
-  if (!context.platform.FileExists(default_csv)) {
+  if (!IsInOutputFolder(context, default_csv)) {
     const std::string notice = NoMainRecordsNotice(context.platform, context.paths.input_directory);
     if (!notice.empty()) context.console.Warn(notice);
     return EndRun(context, Failure(Operation::kOpen, default_csv));
@@ -98,7 +106,7 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   // run, for an older export one that was rebuilt then. When older exports
   // are at hand (a month added since), it is rebuilt again: kept, it would
   // leave every new record without its channel values.
-  if (context.platform.FileExists(IntermediatePath(work, kAllSensorsFile)) &&
+  if (IsInOutputFolder(context, IntermediatePath(work, kAllSensorsFile)) &&
       (written || !HasOlderExportFiles(context))) {
     // Beside all-sensors files the older export's files are not read: the
     // months they alone cover get no extra-sensor values, which the user
@@ -217,9 +225,10 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   }
   const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputName(context, output_exact)));
-  TORNQUIL_RETURN_IF_ENDED(EndRun(context, MakeOutputDirectory(context)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, OpenOutputDirectory(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputCsv(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckFinalNames(context)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckLeftOverIntermediates(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, LockOutputDirectory(context)));
   RemoveLeftoverTemporaryFiles(context);
 

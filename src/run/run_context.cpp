@@ -31,8 +31,8 @@ void RunConsole::Warn(std::string_view text) {
 }
 
 CollectTools CollectToolsOf(RunContext& context) {
-  return CollectTools{context.platform, context.console, context.progress,
-                      context.notes,    context.options, context.text};
+  return CollectTools{context.platform, context.output_folder, context.console, context.progress,
+                      context.notes,    context.options,       context.text};
 }
 
 Status Say(RunContext& context, std::string_view line) {

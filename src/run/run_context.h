@@ -54,6 +54,9 @@ struct RunContext {
   NoProgress no_progress;
   Progress& progress;
   RunConsole console;
+  // The output directory, opened once its checks have passed; not open
+  // before (names are then reached by path).
+  OutputFolder output_folder;
   // The output directory's lock, held for the whole run.
   std::unique_ptr<File> lock;
   RunOptions options;

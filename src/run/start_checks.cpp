@@ -7,6 +7,7 @@
 #include "base/shown_name.h"
 #include "collect/export_file_types.h"
 #include "collect/file_list.h"
+#include "collect/file_notes.h"
 #include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
 #include "run/output_names.h"
@@ -49,6 +50,32 @@ bool OverwritesAFileOfTheRun(RunContext& context, const std::string& output_csv)
     }
   }
   return false;
+}
+
+// Whether the export files of `type` are in the input directory. A search
+// that fails counts as finding them: the collection searches again and ends
+// the run with the failure.
+bool FindsExportFiles(RunContext& context, const ExportFileType& type) {
+  FoundEntries found;
+  const std::string pattern = context.paths.input_directory + std::string(type.pattern);
+  return ListMatchingFiles(context.platform, pattern, &found) != 0 || !found.files.empty();
+}
+
+// Whether the run would read the intermediate file of `type` as an earlier
+// run left it: no export file of its type is there to rewrite it, and
+// nothing else of the run rebuilds it (the run sequence in run.cpp).
+bool ReadsLeftOver(RunContext& context, const ExportFileType& type) {
+  if (FindsExportFiles(context, type)) return false;
+  if (type.target == kMainRecordsFile) return true;
+  bool older_export = false;
+  for (const ExportFileType& older : kOlderExportTypes) {
+    older_export = older_export || FindsExportFiles(context, older);
+  }
+  if (type.target == kAllSensorsFile) return !older_export;
+  // Beside all-sensors files no file of an older export is read; without
+  // them Sensor.csv and Sensor1.csv are always written anew.
+  if (FindsExportFiles(context, kAllSensors)) return false;
+  return type.target != kSensorFile && type.target != kSensor1File;
 }
 
 }  // namespace
@@ -94,6 +121,43 @@ Failure MakeOutputDirectory(RunContext& context) {
   return {};
 }
 
+Failure OpenOutputDirectory(RunContext& context) {
+  const std::string& directory = context.paths.output_directory;
+  OutputFolder folder;
+  EntryFacts reached_by;
+  int error = context.platform.OpenOutputFolder(directory, &folder, &reached_by);
+  // Making a path follows a link at its end, which is looked at first: a
+  // link is never made through, only checked and opened.
+  if (reached_by.kind != EntryKind::kLink) {
+    TORNQUIL_RETURN_IF_FAILED(MakeOutputDirectory(context));
+    error = context.platform.OpenOutputFolder(directory, &folder, &reached_by);
+  }
+  // A link as the output folder leads wherever its owner chose; a link of
+  // another user would have the run write into a folder of their choosing.
+  if (reached_by.kind == EntryKind::kLink && reached_by.owner != folder.running_user &&
+      reached_by.owner != kRootUser) {
+    context.console.Warn(ShownName(directory) + " is a link of " +
+                         context.platform.UserName(reached_by.owner) +
+                         ": Tornquil writes into no folder that another user's link leads to; "
+                         "use a folder of your own");
+    return Failure(Operation::kRefuse, directory);
+  }
+  if (error != 0) {
+    WarnCannotWrite(context, directory, error);
+    return Failure(Operation::kCreate, directory, error);
+  }
+  if (!MayWriteInto(folder)) {
+    context.console.Warn(ShownName(directory) + " belongs to " +
+                         context.platform.UserName(folder.owner) +
+                         ", who could change or replace what Tornquil writes there; use a "
+                         "folder of your own, or one of a group you are in that others may "
+                         "not write");
+    return Failure(Operation::kRefuse, directory);
+  }
+  context.output_folder = std::move(folder);
+  return {};
+}
+
 Failure CheckOutputCsv(RunContext& context) {
   const std::string output_csv = context.paths.output_directory + context.paths.output_file_name;
   if (!OverwritesAFileOfTheRun(context, output_csv)) return {};
@@ -107,7 +171,19 @@ Failure CheckReplaceable(RunContext& context, const std::string& path) {
                          "/sys), which Tornquil never replaces");
     return Failure(Operation::kRefuse, path);
   }
-  if (int error = context.platform.CheckReplaceable(path)) {
+  const OutputFolder& folder = context.output_folder;
+  const EntryFacts entry = context.platform.LookAt(folder, path);
+  // A link of another user may lead anywhere, and a commit could not
+  // replace another user's file in a sticky folder: refused before anything
+  // is written rather than failing at the end.
+  const bool foreign_link = entry.kind == EntryKind::kLink && !MayFollow(folder, entry.owner);
+  const bool fixed = entry.kind != EntryKind::kMissing && !IsTrusted(folder, entry.owner) &&
+                     !MayReplace(folder, entry.owner);
+  if (foreign_link || fixed) {
+    NoteForeignEntry(context.platform, context.console, path, entry);
+    return Failure(Operation::kRefuse, path);
+  }
+  if (int error = context.platform.CheckReplaceable(folder, path)) {
     WarnCannotWrite(context, path, error);
     return Failure(Operation::kRefuse, path, error);
   }
@@ -149,6 +225,19 @@ Failure CheckFinalNames(RunContext& context) {
   return CheckReplaceable(context, output_csv);
 }
 
+Failure CheckLeftOverIntermediates(RunContext& context) {
+  const OutputFolder& folder = context.output_folder;
+  for (const ExportFileType& type : kExportFileTypes) {
+    const std::string path = IntermediatePath(context.paths.output_directory, type.target);
+    const EntryFacts entry = context.platform.LookAt(folder, path);
+    if (entry.kind == EntryKind::kMissing || MayRead(folder, entry)) continue;
+    if (!ReadsLeftOver(context, type)) continue;  // replaced by this run's own
+    NoteForeignEntry(context.platform, context.console, path, entry);
+    return Failure(Operation::kRefuse, path);
+  }
+  return {};
+}
+
 Failure CheckOutputCsvBeforeCommit(RunContext& context) {
   TORNQUIL_RETURN_IF_FAILED(CheckOutputCsv(context));
   return CheckReplaceable(context, context.paths.output_directory + context.paths.output_file_name);
@@ -180,10 +269,19 @@ Failure CheckMonthFile(RunContext& context, const std::string& path) {
 Failure LockOutputDirectory(RunContext& context) {
   const std::string path = context.paths.output_directory + std::string(kLockFileName);
   int error = 0;
-  switch (context.platform.LockFile(path, &context.lock, &error)) {
+  EntryFacts lock_file;
+  switch (
+      context.platform.LockFile(context.output_folder, path, &context.lock, &error, &lock_file)) {
     case LockResult::kLocked:
       return {};
     case LockResult::kHeldElsewhere:
+      // The owner says whether it is a run of one's own or of someone else
+      // who shares the folder (or who keeps the lock to stop every run).
+      context.console.Warn(ShownName(path) +
+                           " is held by another run into this folder (the file "
+                           "belongs to " +
+                           context.platform.UserName(lock_file.owner) +
+                           "); run again when it has ended, or use another folder");
       return Failure(Operation::kRefuse, path);
     case LockResult::kNotAFile:
       context.console.Warn(ShownName(path) +
@@ -206,18 +304,22 @@ void RemoveLeftoverTemporaryFiles(RunContext& context) {
   // is writing them right now.
   if (context.lock == nullptr) return;
   const std::string& directory = context.paths.output_directory;
+  const OutputFolder& folder = context.output_folder;
   FoundEntries found;
-  if (context.platform.FindFiles(directory, std::string(kTemporaryFilePattern), &found) != 0) {
+  if (context.platform.FindFilesInFolder(folder, std::string(kTemporaryFilePattern), &found) != 0) {
     return;  // nothing removed; the files stay for a later run
   }
   // The search ignores letter case and takes any text for its "*": only the
   // names a run makes, exactly, are its leftovers, and only this user's own
-  // (a file of another user is none of this run's business). A user's
-  // ".tornquil-notes.tmp" stays.
+  // (a file of that name of another user is none of this user's runs', and
+  // may be anything). A user's ".tornquil-notes.tmp" stays.
   for (const std::string& name : found.files) {
+    if (!IsTemporaryFileName(name)) continue;
     const std::string path = directory + name;
-    if (!IsTemporaryFileName(name) || !context.platform.IsOwnedByRunningUser(path)) continue;
-    (void)context.platform.RemoveFile(path);
+    const EntryFacts entry = context.platform.LookAt(folder, path);
+    if (entry.kind == EntryKind::kFile && entry.owner == folder.running_user) {
+      (void)context.platform.RemoveFile(folder, path);
+    }
   }
 }
 

@@ -43,6 +43,15 @@ Failure CheckOutputName(RunContext& context, bool argument_exact);
 // fails with kCreate on it, after a notice with the system's reason.
 Failure MakeOutputDirectory(RunContext& context);
 
+// Opens the output directory once for the rest of the run (into
+// context.output_folder), after making it with its missing parents
+// (MakeOutputDirectory) unless its last name is a link: every name in it is reached through it from
+// now on, and a folder the run made is checked like any other. Fails with kCreate when it cannot be
+// opened, after a notice with the system's reason, and with kRefuse, after a notice with the owner,
+// when it is a link of another user than the running one or root, or a folder that another user
+// could change under the run (MayWriteInto).
+Failure OpenOutputDirectory(RunContext& context);
+
 // Fails with kRefuse on the output CSV when it would overwrite a file that the
 // run reads or writes: an intermediate file or the lock file (by name, letter
 // case ignored, or by a link to it), an export file (by a link, or a path
@@ -53,15 +62,18 @@ Failure MakeOutputDirectory(RunContext& context);
 Failure CheckOutputCsv(RunContext& context);
 
 // Refuses (kRefuse, after a notice with the reason) every final name this
-// run will write that holds what a commit must not replace: a directory, a
-// FIFO, socket or device (or a link to one), a file this user may not write,
-// or on Windows one another program holds so that it cannot be renamed over.
-// The intermediate files are those of the export file types whose pattern
-// lists a file, and those the rebuild of an older export writes. Refused
-// first, on the output CSV: an output directory among the system's own files,
-// and one too long for the names of the temporary files.
+// run will write that holds what a commit must not replace: a link of
+// another user (MayFollow), a file of another user that the system will not
+// let the run replace (MayReplace: a sticky folder), a directory, a FIFO,
+// socket or device (or a link to one), a file this user may not write, or on
+// Windows one another program holds so that it cannot be renamed over. The
+// intermediate files are those of the export file types whose pattern lists
+// a file, and those the rebuild of an older export writes. Refused first, on
+// the output CSV: an output directory among the system's own files, and one
+// too long for the names of the temporary files.
 Failure CheckFinalNames(RunContext& context);
-// The same for one path. A path in a folder among the system's own files
+// The same for any one name in the output directory, such as the WSWin file
+// once its name is known. A path in a folder among the system's own files
 // (/dev, /proc, /sys), or a link that leads there, is refused too.
 Failure CheckReplaceable(RunContext& context, const std::string& path);
 
@@ -72,6 +84,11 @@ Failure CheckReplaceable(RunContext& context, const std::string& path);
 // CheckReplaceable refuses.
 Failure CheckMonthFile(RunContext& context, const std::string& path);
 
+// Refuses (kRefuse, after a notice naming its owner) an intermediate file
+// that another user left in a shared output directory and that this run
+// would read as it is, since no export file of its type rewrites it.
+Failure CheckLeftOverIntermediates(RunContext& context);
+
 // Asked again just before the output CSV takes its final name: a short name or
 // a link may have come to lead to a file of the run since the start.
 Failure CheckOutputCsvBeforeCommit(RunContext& context);
@@ -79,13 +96,14 @@ Failure CheckOutputCsvBeforeCommit(RunContext& context);
 // Locks the output directory's lock file for the rest of the run. A lock held
 // by another run, or a lock file that is a link or no regular file, fails with
 // kRefuse on the lock file before anything is written; one that can be neither
-// opened nor created with kCreate, after a notice giving the reason. Where the
+// opened nor created with kCreate, after a notice giving the reason. A lock
+// file of any owner serves; held by another run, a notice names its owner. Where the
 // file is open but cannot be locked (a file system without locks), a warning
 // goes to standard error and the run goes on.
 Failure LockOutputDirectory(RunContext& context);
 
 // Removes the temporary files that a killed run left in the output directory;
-// only while this run holds the lock.
+// only while this run holds the lock, and only those of the running user.
 void RemoveLeftoverTemporaryFiles(RunContext& context);
 
 }  // namespace tornquil

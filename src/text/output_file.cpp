@@ -7,6 +7,7 @@ namespace tornquil {
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : platform_(other.platform_),
+      folder_(std::move(other.folder_)),
       final_path_(std::move(other.final_path_)),
       temporary_path_(std::exchange(other.temporary_path_, std::string())),
       writer_(std::move(other.writer_)) {}
@@ -15,6 +16,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     Discard();
     platform_ = other.platform_;
+    folder_ = std::move(other.folder_);
     final_path_ = std::move(other.final_path_);
     temporary_path_ = std::exchange(other.temporary_path_, std::string());
     writer_ = std::move(other.writer_);
@@ -26,12 +28,13 @@ OutputFile::~OutputFile() {
   Discard();
 }
 
-Failure OutputFile::Create(Platform& platform, std::string final_path) {
+Failure OutputFile::Create(Platform& platform, const OutputFolder& folder, std::string final_path) {
   Discard();
   platform_ = &platform;
+  folder_ = folder;
   final_path_ = std::move(final_path);
   std::unique_ptr<File> file;
-  if (int error = platform.CreateTemporaryFile(final_path_, &file, &temporary_path_)) {
+  if (int error = platform.CreateTemporaryFile(folder_, final_path_, &file, &temporary_path_)) {
     temporary_path_.clear();
     return Failure(Operation::kCreate, final_path_, error);
   }
@@ -47,7 +50,7 @@ Failure OutputFile::Pause() {
 Failure OutputFile::Resume() {
   if (temporary_path_.empty() || writer_.is_open()) return {};
   std::unique_ptr<File> file;
-  if (int error = platform_->OpenForAppend(temporary_path_, &file)) {
+  if (int error = platform_->OpenForAppend(folder_, temporary_path_, &file)) {
     return Failure(Operation::kWrite, final_path_, error);
   }
   writer_ = LineWriter(std::move(file));
@@ -60,7 +63,7 @@ Failure OutputFile::Commit() {
     Discard();
     return Failure(Operation::kClose, final_path_, error);
   }
-  if (int error = platform_->RenameOver(temporary_path_, final_path_)) {
+  if (int error = platform_->RenameOver(folder_, temporary_path_, final_path_)) {
     Discard();
     return Failure(Operation::kCommit, final_path_, error);
   }
@@ -74,7 +77,7 @@ void OutputFile::Discard() {
   (void)writer_.Close();
   // A temporary file is never user data; one that cannot be removed now is
   // removed by the next run into this directory.
-  (void)platform_->RemoveFile(temporary_path_);
+  (void)platform_->RemoveFile(folder_, temporary_path_);
   temporary_path_.clear();
 }
 

@@ -25,8 +25,9 @@ class OutputFile {
   // A file neither committed nor discarded is discarded.
   ~OutputFile();
 
-  // Creates the temporary file for `final_path`; Operation::kCreate on failure.
-  Failure Create(Platform& platform, std::string final_path);
+  // Creates the temporary file for `final_path` in `folder`, where it is
+  // renamed and removed again; Operation::kCreate on failure.
+  Failure Create(Platform& platform, const OutputFolder& folder, std::string final_path);
 
   bool is_open() const { return writer_.is_open(); }
   const std::string& path() const { return final_path_; }
@@ -50,6 +51,7 @@ class OutputFile {
   friend int WriteTextLine(OutputFile& file, std::string_view text);
 
   Platform* platform_ = nullptr;
+  OutputFolder folder_;
   std::string final_path_;
   std::string temporary_path_;  // empty once committed or discarded
   LineWriter writer_;

@@ -67,8 +67,9 @@ void WswinDateTime(std::string_view field, const TextSettings& settings, std::st
   }
 }
 
-Failure CreateWswinFile(Platform& platform, const std::string& path, OutputFile* file) {
-  TORNQUIL_RETURN_IF_FAILED(file->Create(platform, path));
+Failure CreateWswinFile(Platform& platform, const OutputFolder& folder, const std::string& path,
+                        OutputFile* file) {
+  TORNQUIL_RETURN_IF_FAILED(file->Create(platform, folder, path));
   if (int error = WriteTextLine(*file, kWswinCodeLine))
     return Failure(Operation::kWrite, path, error);
   return {};

@@ -26,8 +26,9 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings);
 // `field`: "dd.mm.yyyy;hh:mm", or a lone ";" when the field is no date-time.
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out);
 
-// Creates the file `path` into `*file` and writes the code line. The file
-// takes its final name when `*file` is committed.
-Failure CreateWswinFile(Platform& platform, const std::string& path, OutputFile* file);
+// Creates the file `path` in `folder` into `*file` and writes the code line.
+// The file takes its final name when `*file` is committed.
+Failure CreateWswinFile(Platform& platform, const OutputFolder& folder, const std::string& path,
+                        OutputFile* file);
 
 }  // namespace tornquil

@@ -58,7 +58,7 @@ Failure SwitchTo(MonthFiles& months, const std::string& path) {
   if (months.check) TORNQUIL_RETURN_IF_FAILED(months.check(path));
   MonthFile made;
   made.counts.path = path;
-  TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(*months.platform, path, &made.file));
+  TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(*months.platform, *months.folder, path, &made.file));
   months.files.push_back(std::move(made));
   months.current = months.files.size() - 1;
   return {};

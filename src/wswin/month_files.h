@@ -38,7 +38,8 @@ struct MonthFile {
 
 struct MonthFiles {
   Platform* platform = nullptr;
-  std::string directory;  // of the month files: empty, or ending in a delimiter
+  const OutputFolder* folder = nullptr;  // where the month files are made
+  std::string directory;                 // of the month files: empty, or ending in a delimiter
   // The run's single WSWin file: it takes the lines before the first dated
   // one, and is the one file when no line has a date.
   std::string first_path;

@@ -208,7 +208,8 @@ struct ProbeResult {
 ProbeResult Probe(FaultPlatform& platform, const std::string& pattern, bool csv = false) {
   testing::StageRun run(platform);
   std::string tail = "left over";
-  const int exit_code = run.End(ProbeHeaderTail(platform, pattern, csv ? ';' : ',', &tail));
+  const int exit_code =
+      run.End(ProbeHeaderTail(platform, OutputFolder{}, pattern, csv ? ';' : ',', &tail));
   return ProbeResult{exit_code == -1, exit_code, tail, run.console.bytes()};
 }
 

@@ -25,6 +25,9 @@ namespace {
 
 using testing::TempDir;
 
+// Names reached by their whole paths, as the stages are driven in tests.
+const OutputFolder kByPath;
+
 std::string ReadAll(File& file) {
   std::string bytes;
   char buffer[7];  // small, so that a file takes several reads
@@ -246,37 +249,44 @@ TEST(NativePlatform, LocksAFileForOneHolderAtATime) {
   const std::string path = dir.path() + "held.lock";
   std::unique_ptr<File> first, second;
   int error = 0;
-  ASSERT_EQ(platform->LockFile(path, &first, &error), LockResult::kLocked);
-  EXPECT_EQ(platform->LockFile(path, &second, &error), LockResult::kHeldElsewhere);
+  EntryFacts lock_file;
+  ASSERT_EQ(platform->LockFile(kByPath, path, &first, &error, &lock_file), LockResult::kLocked);
+  EXPECT_EQ(platform->LockFile(kByPath, path, &second, &error, &lock_file),
+            LockResult::kHeldElsewhere);
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(first->Close(), 0);
-  EXPECT_EQ(platform->LockFile(path, &second, &error), LockResult::kLocked);
+  EXPECT_EQ(platform->LockFile(kByPath, path, &second, &error, &lock_file), LockResult::kLocked);
   second.reset();  // a holder that goes away releases the lock as well
-  EXPECT_EQ(platform->LockFile(path, &first, &error), LockResult::kLocked);
+  EXPECT_EQ(platform->LockFile(kByPath, path, &first, &error, &lock_file), LockResult::kLocked);
   first.reset();
   EXPECT_EQ(dir.Read("held.lock"), "left by the user");  // opened, never emptied
 
-  ASSERT_EQ(platform->LockFile(dir.path() + "new.lock", &first, &error), LockResult::kLocked);
+  ASSERT_EQ(platform->LockFile(kByPath, dir.path() + "new.lock", &first, &error, &lock_file),
+            LockResult::kLocked);
   EXPECT_EQ(dir.Read("new.lock"), "");
   first.reset();
 
   const char d = platform->Paths().appended_delimiter;
-  EXPECT_EQ(platform->LockFile(dir.path() + "missing" + d + "x.lock", &first, &error),
+  EXPECT_EQ(platform->LockFile(kByPath, dir.path() + "missing" + d + "x.lock", &first, &error,
+                               &lock_file),
             LockResult::kCannotOpen);
   EXPECT_NE(error, 0);
   EXPECT_EQ(first, nullptr);
 
   // A directory of that name is no lock file, and is left as it is.
   std::filesystem::create_directory(dir.path() + "dir.lock");
-  EXPECT_EQ(platform->LockFile(dir.path() + "dir.lock", &first, &error), LockResult::kNotAFile);
+  EXPECT_EQ(platform->LockFile(kByPath, dir.path() + "dir.lock", &first, &error, &lock_file),
+            LockResult::kNotAFile);
   EXPECT_EQ(first, nullptr);
 #ifndef _WIN32
   // Nor is a link, even to a file that could be locked, nor a FIFO, whose open
   // must not wait for a writer.
   std::filesystem::create_symlink("held.lock", dir.path() + "link.lock");
-  EXPECT_EQ(platform->LockFile(dir.path() + "link.lock", &first, &error), LockResult::kNotAFile);
+  EXPECT_EQ(platform->LockFile(kByPath, dir.path() + "link.lock", &first, &error, &lock_file),
+            LockResult::kNotAFile);
   ASSERT_EQ(::mkfifo((dir.path() + "fifo.lock").c_str(), 0666), 0);
-  EXPECT_EQ(platform->LockFile(dir.path() + "fifo.lock", &first, &error), LockResult::kNotAFile);
+  EXPECT_EQ(platform->LockFile(kByPath, dir.path() + "fifo.lock", &first, &error, &lock_file),
+            LockResult::kNotAFile);
   EXPECT_EQ(first, nullptr);
   EXPECT_EQ(dir.Read("held.lock"), "left by the user");
 #endif
@@ -322,10 +332,10 @@ TEST(NativePlatform, TellsDirectoriesFromFiles) {
 void WriteAndReplace(Platform& platform, const std::string& path, std::string_view bytes) {
   std::unique_ptr<File> file;
   std::string temporary;
-  ASSERT_EQ(platform.CreateTemporaryFile(path, &file, &temporary), 0);
+  ASSERT_EQ(platform.CreateTemporaryFile(kByPath, path, &file, &temporary), 0);
   EXPECT_EQ(file->Write(bytes), 0);
   EXPECT_EQ(file->Close(), 0);
-  EXPECT_EQ(platform.RenameOver(temporary, path), 0);
+  EXPECT_EQ(platform.RenameOver(kByPath, temporary, path), 0);
 }
 
 TEST(NativePlatform, FilesKeepEveryByteWrittenAndReplaceTheFileOfTheirName) {
@@ -356,30 +366,34 @@ TEST(NativePlatform, FilesKeepEveryByteWrittenAndReplaceTheFileOfTheirName) {
 TEST(NativePlatform, ATemporaryFileIsOpenedAgainToAppend) {
   TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();
+  // Through the open folder, as a run reaches its month files.
+  OutputFolder folder;
+  EntryFacts reached_by;
+  ASSERT_EQ(platform->OpenOutputFolder(dir.path(), &folder, &reached_by), 0);
   std::unique_ptr<File> file;
   std::string temporary;
-  ASSERT_EQ(platform->CreateTemporaryFile(dir.path() + "month.csv", &file, &temporary), 0);
+  ASSERT_EQ(platform->CreateTemporaryFile(folder, dir.path() + "month.csv", &file, &temporary), 0);
   EXPECT_EQ(file->Write("first\r\n"), 0);
   EXPECT_EQ(file->Close(), 0);
   for (const char* line : {"second\r\n", "third\r\n"}) {
-    ASSERT_EQ(platform->OpenForAppend(temporary, &file), 0);
+    ASSERT_EQ(platform->OpenForAppend(folder, temporary, &file), 0);
     EXPECT_EQ(file->WriteBufferBytes(), kFileWriteBufferBytes);
     EXPECT_EQ(file->Write(line), 0);
     EXPECT_EQ(file->Close(), 0);
   }
-  EXPECT_EQ(platform->RenameOver(temporary, dir.path() + "month.csv"), 0);
+  EXPECT_EQ(platform->RenameOver(folder, temporary, dir.path() + "month.csv"), 0);
   EXPECT_EQ(dir.Read("month.csv"), "first\r\nsecond\r\nthird\r\n");
 
   // Nothing is created for a name that is gone.
-  EXPECT_NE(platform->OpenForAppend(temporary, &file), 0);
+  EXPECT_NE(platform->OpenForAppend(folder, temporary, &file), 0);
   EXPECT_FALSE(dir.Exists(temporary.substr(dir.path().size())));
   std::filesystem::create_directory(dir.path() + "sub");
-  EXPECT_NE(platform->OpenForAppend(dir.path() + "sub", &file), 0);
+  EXPECT_NE(platform->OpenForAppend(folder, dir.path() + "sub", &file), 0);
 #ifndef _WIN32
   std::filesystem::create_symlink(dir.path() + "month.csv", dir.path() + "link.tmp");
-  EXPECT_EQ(platform->OpenForAppend(dir.path() + "link.tmp", &file), ELOOP);
+  EXPECT_EQ(platform->OpenForAppend(folder, dir.path() + "link.tmp", &file), ELOOP);
   ASSERT_EQ(::mkfifo((dir.path() + "fifo.tmp").c_str(), 0666), 0);
-  EXPECT_NE(platform->OpenForAppend(dir.path() + "fifo.tmp", &file), 0);
+  EXPECT_NE(platform->OpenForAppend(folder, dir.path() + "fifo.tmp", &file), 0);
   EXPECT_EQ(dir.Read("month.csv"), "first\r\nsecond\r\nthird\r\n");
 #endif
 }
@@ -392,8 +406,8 @@ TEST(NativePlatform, TemporaryFilesAreNewFilesOfTheirOwnPattern) {
   const std::string final_path = dir.path() + "out" + d + "result.csv";
   std::unique_ptr<File> first, second;
   std::string first_path, second_path;
-  ASSERT_EQ(platform->CreateTemporaryFile(final_path, &first, &first_path), 0);
-  ASSERT_EQ(platform->CreateTemporaryFile(final_path, &second, &second_path), 0);
+  ASSERT_EQ(platform->CreateTemporaryFile(kByPath, final_path, &first, &first_path), 0);
+  ASSERT_EQ(platform->CreateTemporaryFile(kByPath, final_path, &second, &second_path), 0);
   EXPECT_NE(first_path, second_path);
   for (const std::string& path : {first_path, second_path}) {
     const std::string directory = dir.path() + "out" + d;
@@ -403,9 +417,9 @@ TEST(NativePlatform, TemporaryFilesAreNewFilesOfTheirOwnPattern) {
   }
   EXPECT_EQ(first->Close(), 0);
   EXPECT_EQ(second->Close(), 0);
-  EXPECT_EQ(platform->RemoveFile(first_path), 0);
-  EXPECT_EQ(platform->RemoveFile(second_path), 0);
-  EXPECT_NE(platform->RemoveFile(second_path), 0);
+  EXPECT_EQ(platform->RemoveFile(kByPath, first_path), 0);
+  EXPECT_EQ(platform->RemoveFile(kByPath, second_path), 0);
+  EXPECT_NE(platform->RemoveFile(kByPath, second_path), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "out"));
 }
 
@@ -414,21 +428,21 @@ TEST(NativePlatform, TellsWhichFinalNamesMayBeReplaced) {
   dir.Write("file.csv", "x");
   std::filesystem::create_directory(dir.path() + "sub");
   std::unique_ptr<Platform> platform = MakeNativePlatform();
-  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "file.csv"), 0);
-  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "missing.csv"), 0);
-  EXPECT_NE(platform->CheckReplaceable(dir.path() + "sub"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(kByPath, dir.path() + "file.csv"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(kByPath, dir.path() + "missing.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(kByPath, dir.path() + "sub"), 0);
 #ifndef _WIN32
   ASSERT_EQ(::mkfifo((dir.path() + "fifo.csv").c_str(), 0666), 0);
   std::filesystem::create_symlink("file.csv", dir.path() + "to-file.csv");
   std::filesystem::create_symlink("nowhere.csv", dir.path() + "dangling.csv");
   std::filesystem::create_symlink("fifo.csv", dir.path() + "to-fifo.csv");
   std::filesystem::create_symlink("sub", dir.path() + "to-sub.csv");
-  EXPECT_NE(platform->CheckReplaceable(dir.path() + "fifo.csv"), 0);
-  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "to-file.csv"), 0);
-  EXPECT_EQ(platform->CheckReplaceable(dir.path() + "dangling.csv"), 0);
-  EXPECT_NE(platform->CheckReplaceable(dir.path() + "to-fifo.csv"), 0);
-  EXPECT_NE(platform->CheckReplaceable(dir.path() + "to-sub.csv"), 0);
-  EXPECT_NE(platform->CheckReplaceable("/dev/null"), 0);
+  EXPECT_NE(platform->CheckReplaceable(kByPath, dir.path() + "fifo.csv"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(kByPath, dir.path() + "to-file.csv"), 0);
+  EXPECT_EQ(platform->CheckReplaceable(kByPath, dir.path() + "dangling.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(kByPath, dir.path() + "to-fifo.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(kByPath, dir.path() + "to-sub.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(kByPath, "/dev/null"), 0);
 
   // A link at the final name is replaced itself; what it leads to is untouched.
   WriteAndReplace(*platform, dir.path() + "to-file.csv", "new");
@@ -439,7 +453,7 @@ TEST(NativePlatform, TellsWhichFinalNamesMayBeReplaced) {
   dir.Write("readonly.csv", "x");
   std::filesystem::permissions(dir.path() + "readonly.csv", std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  EXPECT_NE(platform->CheckReplaceable(dir.path() + "readonly.csv"), 0);
+  EXPECT_NE(platform->CheckReplaceable(kByPath, dir.path() + "readonly.csv"), 0);
   std::filesystem::permissions(dir.path() + "readonly.csv", std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
 #endif
@@ -455,9 +469,11 @@ TEST(NativePlatform, FailuresAreReportedAsNonZeroErrorsWithADescription) {
   EXPECT_EQ(file, nullptr);
   EXPECT_NE(platform->OpenForReading(dir.path() + "sub", &file), 0);
   std::string temporary;
-  EXPECT_NE(platform->CreateTemporaryFile(dir.path() + "nowhere/x/new.csv", &file, &temporary), 0);
+  EXPECT_NE(
+      platform->CreateTemporaryFile(kByPath, dir.path() + "nowhere/x/new.csv", &file, &temporary),
+      0);
   EXPECT_EQ(file, nullptr);
-  EXPECT_NE(platform->RenameOver(dir.path() + "missing.csv", dir.path() + "new.csv"), 0);
+  EXPECT_NE(platform->RenameOver(kByPath, dir.path() + "missing.csv", dir.path() + "new.csv"), 0);
 
   std::string description = platform->DescribeError(missing);
   EXPECT_FALSE(description.empty());
@@ -477,7 +493,7 @@ TEST(NativePlatform, WritingPastTheFileSizeLimitReportsTheError) {
   std::unique_ptr<Platform> platform = MakeNativePlatform();
   std::unique_ptr<File> file;
   std::string temporary;
-  ASSERT_EQ(platform->CreateTemporaryFile(dir.path() + "big.csv", &file, &temporary), 0);
+  ASSERT_EQ(platform->CreateTemporaryFile(kByPath, dir.path() + "big.csv", &file, &temporary), 0);
   // The signal that would kill the process is ignored by the platform: the
   // write fails with EFBIG instead, as on a full disk with ENOSPC.
   rlimit saved;

@@ -30,9 +30,11 @@ class ClosingConsolePlatform : public testing::TestPlatform {
     *file = std::make_unique<TrackedFile>(*this, path, std::move(*file));
     return 0;
   }
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
+    if (int error = TestPlatform::CreateTemporaryFile(folder, path, file, temporary_path)) {
+      return error;
+    }
     *file = std::make_unique<TrackedFile>(*this, path, std::move(*file));
     return 0;
   }

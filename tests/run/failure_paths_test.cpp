@@ -395,6 +395,13 @@ class MemoryRunningOutPlatform : public testing::TestPlatform {
     if (path.ends_with(name_)) *file = std::make_unique<Running>(std::move(*file), bytes_);
     return 0;
   }
+  // The intermediate files are read through the output folder.
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    if (int error = TestPlatform::OpenInFolder(folder, path, file, entry)) return error;
+    if (path.ends_with(name_)) *file = std::make_unique<Running>(std::move(*file), bytes_);
+    return 0;
+  }
 
  private:
   class Running : public File {

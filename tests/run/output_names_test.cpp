@@ -176,11 +176,13 @@ class JapaneseWindowsPlatform : public testing::TestPlatform {
     written.push_back(path);
     return 5;
   }
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>*, std::string*) override {
+  int CreateTemporaryFile(const OutputFolder&, const std::string& path, std::unique_ptr<File>*,
+                          std::string*) override {
     written.push_back(path);
     return 5;
   }
-  LockResult LockFile(const std::string& path, std::unique_ptr<File>*, int* error) override {
+  LockResult LockFile(const OutputFolder&, const std::string& path, std::unique_ptr<File>*,
+                      int* error, EntryFacts*) override {
     written.push_back(path);
     *error = 5;
     return LockResult::kCannotOpen;

@@ -331,7 +331,10 @@ TEST(StartChecks, WindowsArgumentOutsideTheCodePageIsRefused) {
 struct OtherRun {
   explicit OtherRun(const std::string& lock_path) {
     int error = 0;
-    EXPECT_EQ(MakeNativePlatform()->LockFile(lock_path, &holder, &error), LockResult::kLocked);
+    EntryFacts lock_file;
+    EXPECT_EQ(
+        MakeNativePlatform()->LockFile(OutputFolder{}, lock_path, &holder, &error, &lock_file),
+        LockResult::kLocked);
   }
   std::unique_ptr<File> holder;
 };
@@ -371,7 +374,8 @@ TEST(StartChecks, RunIntoADirectoryThatAnotherRunHoldsEndsBeforeWritingAnything)
 // error; standard output is as always.
 class NoLocksPlatform : public testing::TestPlatform {
  public:
-  LockResult LockFile(const std::string&, std::unique_ptr<File>*, int* error) override {
+  LockResult LockFile(const OutputFolder&, const std::string&, std::unique_ptr<File>*, int* error,
+                      EntryFacts*) override {
     *error = kNotSupported;
     return LockResult::kCannotLock;
   }

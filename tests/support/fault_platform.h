@@ -51,9 +51,15 @@ class FaultPlatform : public TestPlatform {
                 FoundEntries* found) override {
     if (int error = Count(Operation::kSearchDirectory, directory + name_pattern)) return error;
     if (int error = TestPlatform::FindFiles(directory, name_pattern, found)) return error;
-    std::vector<std::string>& names = found->files;
-    if (listing == Listing::kBytesAscending) std::sort(names.begin(), names.end());
-    if (listing == Listing::kBytesDescending) std::sort(names.rbegin(), names.rend());
+    Order(found->files);
+    return 0;
+  }
+  // The searches of the open output folder count like any other.
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    if (int error = Count(Operation::kSearchDirectory, folder.path + name_pattern)) return error;
+    if (int error = TestPlatform::FindFilesInFolder(folder, name_pattern, found)) return error;
+    Order(found->files);
     return 0;
   }
   int OpenForReading(const std::string& path, std::unique_ptr<File>* file) override {
@@ -63,29 +69,44 @@ class FaultPlatform : public TestPlatform {
     *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
     return 0;
   }
-  int CreateTemporaryFile(const std::string& path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (int error = Count(Operation::kCreate, path)) return error;
-    if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
+  // The intermediate files, read through the output folder, count as opens
+  // like the exports.
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    opened.emplace_back(BareName(path));
+    *entry = TestPlatform::LookAt(folder, path);
+    if (int error = Count(Operation::kOpen, path)) return error;
+    if (int error = TestPlatform::OpenInFolder(folder, path, file, entry)) return error;
     *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
-    final_paths.emplace_back(*temporary_path, path);
     return 0;
   }
   // Counted as a create of the output's final name, whose writes and closes
   // go on being counted under that name.
-  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+  int OpenForAppend(const OutputFolder& folder, const std::string& temporary_path,
+                    std::unique_ptr<File>* file) override {
     std::string path = temporary_path;
     for (const auto& [temporary, final_path] : final_paths) {
       if (temporary == temporary_path) path = final_path;
     }
     if (int error = Count(Operation::kCreate, path)) return error;
-    if (int error = TestPlatform::OpenForAppend(temporary_path, file)) return error;
+    if (int error = TestPlatform::OpenForAppend(folder, temporary_path, file)) return error;
     *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
     return 0;
   }
-  int RenameOver(const std::string& from, const std::string& to) override {
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
+    if (int error = Count(Operation::kCreate, path)) return error;
+    if (int error = TestPlatform::CreateTemporaryFile(folder, path, file, temporary_path)) {
+      return error;
+    }
+    *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
+    final_paths.emplace_back(*temporary_path, path);
+    return 0;
+  }
+  int RenameOver(const OutputFolder& folder, const std::string& from,
+                 const std::string& to) override {
     if (int error = Count(Operation::kCommit, to)) return error;
-    return TestPlatform::RenameOver(from, to);
+    return TestPlatform::RenameOver(folder, from, to);
   }
 
   std::vector<Fault> faults;
@@ -102,6 +123,12 @@ class FaultPlatform : public TestPlatform {
   std::vector<std::pair<std::string, std::string>> final_paths;
 
  private:
+  // Puts the names found in the order `listing` asks for.
+  void Order(std::vector<std::string>& names) const {
+    if (listing == Listing::kBytesAscending) std::sort(names.begin(), names.end());
+    if (listing == Listing::kBytesDescending) std::sort(names.rbegin(), names.rend());
+  }
+
   // Counts one operation on `path` against every fault; the error of the
   // first fault it makes fail, 0 when none does.
   int Count(Operation operation, const std::string& path) {

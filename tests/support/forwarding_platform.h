@@ -20,6 +20,10 @@ class ForwardingPlatform : public Platform {
                 FoundEntries* found) override {
     return inner_->FindFiles(directory, name_pattern, found);
   }
+  int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
+                        FoundEntries* found) override {
+    return inner_->FindFilesInFolder(folder, name_pattern, found);
+  }
   bool FileExists(const std::string& path) override { return inner_->FileExists(path); }
   bool CanSearchDirectory(const std::string& directory) override {
     return inner_->CanSearchDirectory(directory);
@@ -36,30 +40,46 @@ class ForwardingPlatform : public Platform {
     return inner_->OpenForReading(path, file);
   }
   bool IsNotFound(int error) override { return inner_->IsNotFound(error); }
-  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    return inner_->CreateTemporaryFile(final_path, file, temporary_path);
+  int OpenOutputFolder(const std::string& path, OutputFolder* folder,
+                       EntryFacts* reached_by) override {
+    return inner_->OpenOutputFolder(path, folder, reached_by);
   }
-  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
-    return inner_->OpenForAppend(temporary_path, file);
+  EntryFacts LookAt(const OutputFolder& folder, const std::string& path) override {
+    return inner_->LookAt(folder, path);
   }
-  int RenameOver(const std::string& from, const std::string& to) override {
-    return inner_->RenameOver(from, to);
+  int OpenInFolder(const OutputFolder& folder, const std::string& path, std::unique_ptr<File>* file,
+                   EntryFacts* entry) override {
+    return inner_->OpenInFolder(folder, path, file, entry);
   }
-  int RemoveFile(const std::string& path) override { return inner_->RemoveFile(path); }
-  int CheckReplaceable(const std::string& path) override { return inner_->CheckReplaceable(path); }
+  int OpenForAppend(const OutputFolder& folder, const std::string& temporary_path,
+                    std::unique_ptr<File>* file) override {
+    return inner_->OpenForAppend(folder, temporary_path, file);
+  }
   bool LeadsIntoSystemFiles(const std::string& path) override {
     return inner_->LeadsIntoSystemFiles(path);
   }
   int CheckTemporaryNames(const std::string& directory) override {
     return inner_->CheckTemporaryNames(directory);
   }
-  bool IsOwnedByRunningUser(const std::string& path) override {
-    return inner_->IsOwnedByRunningUser(path);
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& final_path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
+    return inner_->CreateTemporaryFile(folder, final_path, file, temporary_path);
   }
-  LockResult LockFile(const std::string& path, std::unique_ptr<File>* holder, int* error) override {
-    return inner_->LockFile(path, holder, error);
+  int RenameOver(const OutputFolder& folder, const std::string& from,
+                 const std::string& to) override {
+    return inner_->RenameOver(folder, from, to);
   }
+  int RemoveFile(const OutputFolder& folder, const std::string& path) override {
+    return inner_->RemoveFile(folder, path);
+  }
+  int CheckReplaceable(const OutputFolder& folder, const std::string& path) override {
+    return inner_->CheckReplaceable(folder, path);
+  }
+  LockResult LockFile(const OutputFolder& folder, const std::string& path,
+                      std::unique_ptr<File>* holder, int* error, EntryFacts* lock_file) override {
+    return inner_->LockFile(folder, path, holder, error, lock_file);
+  }
+  std::string UserName(UserId user) override { return inner_->UserName(user); }
   std::string DescribeError(int error) override { return inner_->DescribeError(error); }
   RegionalSettings ReadRegionalSettings() override { return inner_->ReadRegionalSettings(); }
   DateTime LocalNow() override { return inner_->LocalNow(); }

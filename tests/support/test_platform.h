@@ -89,20 +89,23 @@ class TestPlatform : public ForwardingPlatform {
 // rename of a temporary file that never existed) succeeds without effect.
 class InMemoryOutputPlatform : public TestPlatform {
  public:
-  int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
-                          std::string* temporary_path) override {
-    if (next == nullptr) return TestPlatform::CreateTemporaryFile(final_path, file, temporary_path);
+  int CreateTemporaryFile(const OutputFolder& folder, const std::string& final_path,
+                          std::unique_ptr<File>* file, std::string* temporary_path) override {
+    if (next == nullptr) {
+      return TestPlatform::CreateTemporaryFile(folder, final_path, file, temporary_path);
+    }
     *file = std::move(next);
     *temporary_path = final_path + ".in-memory";
     return 0;
   }
-  int RenameOver(const std::string& from, const std::string& to) override {
+  int RenameOver(const OutputFolder& folder, const std::string& from,
+                 const std::string& to) override {
     if (from == to + ".in-memory") return 0;
-    return TestPlatform::RenameOver(from, to);
+    return TestPlatform::RenameOver(folder, from, to);
   }
-  int RemoveFile(const std::string& path) override {
+  int RemoveFile(const OutputFolder& folder, const std::string& path) override {
     if (path.ends_with(".in-memory")) return 0;
-    return TestPlatform::RemoveFile(path);
+    return TestPlatform::RemoveFile(folder, path);
   }
 
   std::unique_ptr<File> next;

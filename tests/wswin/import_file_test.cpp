@@ -130,7 +130,9 @@ TEST(WswinDateTime, ArbitraryFieldsGiveTwoColumns) {
 struct WswinFixture {
   explicit WswinFixture(Platform& platform) : platform(platform), run(platform) {}
 
-  int Create(const std::string& path) { return run.End(CreateWswinFile(platform, path, &file)); }
+  int Create(const std::string& path) {
+    return run.End(CreateWswinFile(platform, OutputFolder{}, path, &file));
+  }
 
   Platform& platform;
   TempDir dir;

@@ -26,7 +26,7 @@ class WswinRecordTest : public ::testing::Test {
     wswin_ = file.get();
     file_.path = "out/EXP06_24.csv";
     platform_.next = std::move(file);
-    EXPECT_FALSE(file_.writer.Create(platform_, file_.path));
+    EXPECT_FALSE(file_.writer.Create(platform_, OutputFolder{}, file_.path));
     SetHeader(123, ',');
   }
 
