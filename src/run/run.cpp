@@ -14,6 +14,8 @@
 #include "merge/merge_pass.h"
 #include "run/command_line.h"
 #include "run/console_hold.h"
+#include "run/guided_run.h"
+#include "run/guided_start.h"
 #include "run/passed_over_notices.h"
 #include "run/progress_line.h"
 #include "run/run_context.h"
@@ -29,8 +31,13 @@ Status Banner(RunContext& context) {
   return Say(context, "");
 }
 
-Status Usage(RunContext& context, int exit_code) {
+Status UsageText(RunContext& context) {
   for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
+  return Status::Continue();
+}
+
+Status Usage(RunContext& context, int exit_code) {
+  TORNQUIL_RETURN_IF_ENDED(UsageText(context));
   return Status::Exit(exit_code);
 }
 
@@ -160,20 +167,10 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   return Status::Exit(0);
 }
 
-Status Run(RunContext& context, const std::vector<Argument>& args) {
-  TORNQUIL_RETURN_IF_ENDED(Banner(context));
+// The conversion a command line asks for, after the banner.
+Status Convert(RunContext& context, const std::vector<Argument>& args) {
   std::vector<std::string> texts;
   for (const Argument& arg : args) texts.push_back(arg.text);
-  switch (ReadRequest(texts, context.platform.Paths())) {
-    case Request::kUsageForMissingArgument:
-      return Usage(context, 1);
-    case Request::kHelp:
-      return Usage(context, 0);
-    case Request::kVersion:
-      return Status::Exit(0);  // the banner says it all
-    case Request::kRun:
-      break;
-  }
   context.options = ParseSwitches(texts);
   for (const std::string& notice : IgnoredArgumentNotices(texts)) context.console.Warn(notice);
 
@@ -207,9 +204,66 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   return MergeAndReport(context, WswinFileName(first_date, context.start_time, context.text));
 }
 
+// The run of a folder given in a window of its own: converted as the command
+// line "<folder> <results folder> -wswin" would, into a new folder, and told
+// in the owner's words what to do with the results.
+Status GuidedRun(RunContext& context, const Argument& folder) {
+  // Refused as the same path given as the argument is, before anything is made.
+  if (!folder.exact) {
+    const std::string input = WithTrailingDelimiter(folder.text, context.platform.Paths());
+    const Status refused = EndRun(context, Failure(Operation::kSearchDirectory, input));
+    TellWhatToDo(context);
+    return refused;
+  }
+  Argument results;
+  TORNQUIL_RETURN_IF_ENDED(MakeResultsFolder(context, folder, &results));
+  if (context.console.Tell("The results go to " + ShownName(results.text)) != 0) {
+    return Status::Exit(1);
+  }
+  const Status status = Convert(context, {folder, results, Argument{"-wswin"}});
+  if (status.exit_code() == 0) {
+    TellWhatToImport(context);
+  } else {
+    TellWhatToDo(context);
+  }
+  return status;
+}
+
+// `lines` is the window of its own that the run was started in, if any:
+// there a double-click asks for the folder, and what was dropped onto the
+// program is converted as a guided run. `*closed` tells that the owner chose
+// to close the window, which then closes without a wait.
+Status Run(RunContext& context, const std::vector<Argument>& args, ConsoleLines* lines,
+           bool* closed) {
+  TORNQUIL_RETURN_IF_ENDED(Banner(context));
+  std::vector<std::string> texts;
+  for (const Argument& arg : args) texts.push_back(arg.text);
+  switch (ReadRequest(texts, context.platform.Paths())) {
+    case Request::kUsageForMissingArgument: {
+      if (lines == nullptr) return Usage(context, 1);
+      TORNQUIL_RETURN_IF_ENDED(UsageText(context));
+      Argument folder;
+      TORNQUIL_RETURN_IF_ENDED(AskForFolder(context, *lines, &folder, closed));
+      return GuidedRun(context, folder);
+    }
+    case Request::kHelp:
+      return Usage(context, 0);
+    case Request::kVersion:
+      return Status::Exit(0);  // the banner says it all
+    case Request::kRun:
+      break;
+  }
+  if (lines != nullptr) {
+    if (std::optional<Argument> folder = DroppedFolder(args, context.platform)) {
+      return GuidedRun(context, *folder);
+    }
+  }
+  return Convert(context, args);
+}
+
 // The whole run; every file it opened is closed when it returns.
 int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File& console,
-                     File* notices) {
+                     File* notices, bool* closed) {
   // Declared before the context: the files it counts the bytes of close first.
   std::unique_ptr<ProgressLine> progress;
   if (std::unique_ptr<File> output = platform.MakeProgressOutput()) {
@@ -218,7 +272,8 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
   RunContext context(platform, console, notices, progress.get());
   Status status = Status::Continue();
   try {
-    status = Run(context, args);
+    std::unique_ptr<ConsoleLines> lines = platform.LinesOfClosingConsole();
+    status = Run(context, args, lines.get(), closed);
   } catch (const std::bad_alloc&) {
     // Reading a line too long for the memory left fails as a read of its
     // file; this catches what is left, such as a copy of such a line. The
@@ -235,10 +290,11 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
 
 int RunTornquil(const std::vector<Argument>& args, Platform& platform, File& console,
                 File* notices) {
-  int exit_code = RunAndCloseFiles(args, platform, console, notices);
+  bool closed = false;
+  int exit_code = RunAndCloseFiles(args, platform, console, notices, &closed);
   // After the files are closed, so that the results can be opened while the
-  // window waits.
-  WaitForEnterIfConsoleCloses(platform);
+  // window waits. Not when Enter alone just asked to close the window.
+  if (!closed) WaitForEnterIfConsoleCloses(platform);
   return exit_code;
 }
 
