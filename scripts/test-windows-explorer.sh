@@ -32,7 +32,7 @@ localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" 2>/dev/null || true
 [ -f "$work/locales/de_DE.UTF-8/LC_CTYPE" ] || { echo "localedef made no de_DE.UTF-8" >&2; exit 1; }
 german=(env LC_ALL=de_DE.UTF-8 LOCPATH="$work/locales")
 # The switches of the command line that a guided run stands for.
-guided_switches=(-wswin)
+guided_switches=(-wswin -monthly)
 
 failures=0
 fail() {

@@ -1,7 +1,8 @@
 // A run started from Explorer, by a double-click or with a folder dropped
 // onto Tornquil.exe: the owner is asked for the folder when none was given,
 // the results go to a new folder beside it, and the end says what to do with
-// them. The conversion itself is the one of a command line; what these
+// them. The conversion itself is the one of a command line (with -wswin
+// -monthly, one WSWin file for each month); what these
 // functions print goes to standard error, so that standard output keeps
 // exactly the report of that command line.
 #pragma once

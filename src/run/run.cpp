@@ -225,7 +225,8 @@ Status Convert(RunContext& context, const std::vector<Argument>& args) {
 }
 
 // The run of a folder given in a window of its own: converted as the command
-// line "<folder> <results folder> -wswin" would, into a new folder, and told
+// line "<folder> <results folder> -wswin -monthly" would, into a new folder,
+// with a WSWin file for each month to import, and told
 // in the owner's words what to do with the results.
 Status GuidedRun(RunContext& context, const Argument& folder) {
   // Refused as the same path given as the argument is, before anything is made.
@@ -240,7 +241,8 @@ Status GuidedRun(RunContext& context, const Argument& folder) {
   if (context.console.Tell("The results go to " + ShownName(results.text)) != 0) {
     return Status::Exit(1);
   }
-  const Status status = Convert(context, {folder, results, Argument{"-wswin"}});
+  const Status status =
+      Convert(context, {folder, results, Argument{"-wswin"}, Argument{"-monthly"}});
   if (status.exit_code() == 0) {
     TellWhatToImport(context);
   } else {

@@ -1,6 +1,6 @@
 // A run in a window of its own, as Explorer starts one: a double-click asks
 // for the folder, a drop gives it, and either converts into a new folder
-// beside the input as the command line "<folder> <new folder> -wswin"
+// beside the input as the command line "<folder> <new folder> -wswin -monthly"
 // would, then says what to import. The console's side is faked here: the
 // typed lines, the Documents folder and the wait at the end.
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ std::map<std::string, std::string> FilesIn(const TempDir& dir, const std::string
 }
 
 // A guided run and what it left in `folder` of `dir` (then removed), beside
-// the command line "<input> <folder>/ -wswin" run into the same folder: the
+// the command line "<input> <folder>/ -wswin -monthly" run into the same folder: the
 // same console report and the same files.
 void ExpectSameAsCommandLine(const TempDir& dir, const testing::RunResult& guided,
                              const std::string& console_before, const std::string& input,
@@ -122,7 +122,7 @@ void ExpectSameAsCommandLine(const TempDir& dir, const testing::RunResult& guide
   std::filesystem::remove_all(dir.path() + folder);
   testing::TestPlatform plain;
   const testing::RunResult command_line =
-      testing::RunInProcess({input, dir.Subdirectory(folder), "-wswin"}, plain);
+      testing::RunInProcess({input, dir.Subdirectory(folder), "-wswin", "-monthly"}, plain);
   EXPECT_EQ(command_line.exit_code, 0);
   EXPECT_EQ(guided.exit_code, 0);
   // The banner is printed once, before whatever came first.
