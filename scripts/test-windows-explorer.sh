@@ -321,7 +321,7 @@ out_windows="${out_windows%\\}\\"
   banner_lines
   echo "The results go to $out_windows"
   echo "gathering all files in $in_windows\\ and merge them to $out_windows"
-  echo "create CSV, create WSWin-CSV"
+  echo "create CSV, create WSWin-CSV per month"
   echo "copy all files together"
   echo "r/w 0/0 lines with 0 errors in 0 files to ${out_windows}default.csv"
   echo "warning: no file named like a monthly main export (2??????.CSV, such as 202405A.CSV) is" \

@@ -105,6 +105,11 @@ void WriteExport(const TempDir& dir, const std::string& folder) {
             "Time,CH1 Humidity(%)\r\n2024/6/1 0:00,80\r\n2024/6/1 0:05,81\r\n");
 }
 
+// `relative` below `dir`, written as a user of this platform writes it.
+std::string At(const TempDir& dir, const std::string& relative) {
+  return testing::Native(dir.path() + relative);
+}
+
 // Every file in `folder` of `dir`, by name, with its bytes.
 std::map<std::string, std::string> FilesIn(const TempDir& dir, const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -122,7 +127,7 @@ void ExpectSameAsCommandLine(const TempDir& dir, const testing::RunResult& guide
   std::filesystem::remove_all(dir.path() + folder);
   testing::TestPlatform plain;
   const testing::RunResult command_line =
-      testing::RunInProcess({input, dir.Subdirectory(folder), "-wswin", "-monthly"}, plain);
+      testing::RunInProcess({input, At(dir, folder + "/"), "-wswin", "-monthly"}, plain);
   EXPECT_EQ(command_line.exit_code, 0);
   EXPECT_EQ(guided.exit_code, 0);
   // The banner is printed once, before whatever came first.
@@ -134,18 +139,28 @@ void ExpectSameAsCommandLine(const TempDir& dir, const testing::RunResult& guide
                                       "default.csv", "tornquil.lock"}));
 }
 
+#ifdef _WIN32
+// The test makes its files through std::filesystem, which takes narrow names
+// as UTF-8 there; the umlaut is tried under Wine in a real console instead
+// (scripts/test-windows-explorer.sh).
+constexpr char kMarch[] = "Maerz";
+#else
+constexpr char kMarch[] = "M\xe4rz";
+#endif
+
 TEST(GuidedRun, ADoubleClickAsksForTheFolderAndConvertsItBesideIt) {
   TempDir dir;
-  WriteExport(dir, "Wetter Daten/M\xe4rz");
-  const std::string input = dir.path() + "Wetter Daten/M\xe4rz";
-  const std::string out = dir.path() + "Wetter Daten/M\xe4rz-converted/";
+  WriteExport(dir, "Wetter Daten/" + std::string(kMarch));
+  const std::string input = At(dir, "Wetter Daten/" + std::string(kMarch));
+  const std::string out = At(dir, "Wetter Daten/" + std::string(kMarch) + "-converted/");
   ExplorerPlatform platform;
   // Explorer quotes a dropped path that holds a blank.
   platform.typed = {{"\"" + input + "\""}};
   const testing::RunResult result = testing::RunInProcess({}, platform);
   EXPECT_EQ(result.notices, AskLines() + CrLf({"The results go to " + out}) + ImportLines(out));
   EXPECT_EQ(platform.wait_output, kPressEnter);
-  ExpectSameAsCommandLine(dir, result, UsageLines(), input, "Wetter Daten/M\xe4rz-converted");
+  ExpectSameAsCommandLine(dir, result, UsageLines(), input,
+                          "Wetter Daten/" + std::string(kMarch) + "-converted");
 }
 
 TEST(GuidedRun, AnEmptyLineOrTheEndOfTheInputClosesTheWindowAndMakesNothing) {
@@ -156,7 +171,7 @@ TEST(GuidedRun, AnEmptyLineOrTheEndOfTheInputClosesTheWindowAndMakesNothing) {
     const auto before = dir.Snapshot();
     ExplorerPlatform platform;
     platform.typed = lines;
-    platform.documents = {dir.path() + "Documents"};
+    platform.documents = {At(dir, "Documents")};
     const testing::RunResult result = testing::RunInProcess({}, platform);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.console, testing::BannerAndUsage());
@@ -170,13 +185,13 @@ TEST(GuidedRun, AnEmptyLineOrTheEndOfTheInputClosesTheWindowAndMakesNothing) {
 TEST(GuidedRun, APathThatNamesNothingIsSaidAndAskedAgain) {
   TempDir dir;
   WriteExport(dir, "in");
-  const std::string out = dir.path() + "in-converted/";
+  const std::string out = At(dir, "in-converted/");
   ExplorerPlatform platform;
-  platform.typed = {{dir.path() + "nothing here"}, {dir.path() + "in"}};
+  platform.typed = {{At(dir, "nothing here")}, {At(dir, "in")}};
   const testing::RunResult result = testing::RunInProcess({}, platform);
-  EXPECT_EQ(result.notices,
-            AskLines() + CrLf({"There is no folder or file " + dir.path() + "nothing here."}) +
-                AskLines() + CrLf({"The results go to " + out}) + ImportLines(out));
+  EXPECT_EQ(result.notices, AskLines() +
+                                CrLf({"There is no folder or file " + At(dir, "nothing here.")}) +
+                                AskLines() + CrLf({"The results go to " + out}) + ImportLines(out));
   EXPECT_EQ(platform.lines_read, 2u);
   EXPECT_EQ(platform.wait_output, kPressEnter);
   EXPECT_EQ(result.exit_code, 0);
@@ -202,16 +217,16 @@ TEST(GuidedRun, FilesAndAFolderStandForTheirFolder) {
     TempDir dir;
     WriteExport(dir, "in");
     ExplorerPlatform platform;
-    for (const std::string& line : c.typed) platform.typed.push_back({dir.path() + line});
+    for (const std::string& line : c.typed) platform.typed.push_back({At(dir, line)});
     std::vector<std::string> args;
-    for (const std::string& arg : c.args) args.push_back(dir.path() + arg);
+    for (const std::string& arg : c.args) args.push_back(At(dir, arg));
     const testing::RunResult result = testing::RunInProcess(args, platform);
-    const std::string out = dir.path() + "in-converted/";
+    const std::string out = At(dir, "in-converted/");
     const std::string asked = c.typed.empty() ? "" : AskLines();
     EXPECT_EQ(result.notices, asked + CrLf({"The results go to " + out}) + ImportLines(out));
     EXPECT_EQ(platform.wait_output, kPressEnter);
     const std::string input =
-        c.args.size() == 1 && c.args[0] == "in" ? dir.path() + "in" : dir.path() + "in/";
+        c.args.size() == 1 && c.args[0] == "in" ? At(dir, "in") : At(dir, "in/");
     const std::string usage = c.typed.empty() ? "" : UsageLines();
     ExpectSameAsCommandLine(dir, result, usage, input, "in-converted");
   }
@@ -224,7 +239,7 @@ TEST(GuidedRun, TwoFoldersAreInputAndOutputAsOnTheCommandLine) {
   dir.Write("out/keep.txt", "x");
   ExplorerPlatform platform;
   const testing::RunResult result =
-      testing::RunInProcess({dir.path() + "in", dir.path() + "out"}, platform);
+      testing::RunInProcess({At(dir, "in"), At(dir, "out")}, platform);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.notices, "");
   EXPECT_EQ(platform.wait_output, kPressEnter);
@@ -242,8 +257,8 @@ TEST(GuidedRun, ANameTakenBeforeGetsTheNextNumber) {
   dir.Write("in-converted/EXP06_24.csv", "earlier");
   dir.Write("in-converted-2", "a file");
   ExplorerPlatform platform;
-  const testing::RunResult result = testing::RunInProcess({dir.path() + "in"}, platform);
-  const std::string out = dir.path() + "in-converted-3/";
+  const testing::RunResult result = testing::RunInProcess({At(dir, "in")}, platform);
+  const std::string out = At(dir, "in-converted-3/");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.notices, CrLf({"The results go to " + out}) + ImportLines(out));
   EXPECT_EQ(dir.Read("in-converted/EXP06_24.csv"), "earlier");
@@ -258,10 +273,10 @@ TEST(GuidedRun, WhereNothingCanBeMadeBesideTheInputTheResultsGoUnderDocuments) {
   WriteExport(dir, "card/in");
   dir.Write("Documents/Tornquil/in-converted/x", "earlier");
   ExplorerPlatform platform;
-  platform.read_only = dir.path() + "card/";
-  platform.documents = {dir.path() + "Documents"};
-  const testing::RunResult result = testing::RunInProcess({dir.path() + "card/in"}, platform);
-  const std::string out = dir.path() + "Documents/Tornquil/in-converted-2/";
+  platform.read_only = At(dir, "card/");
+  platform.documents = {At(dir, "Documents")};
+  const testing::RunResult result = testing::RunInProcess({At(dir, "card/in")}, platform);
+  const std::string out = At(dir, "Documents/Tornquil/in-converted-2/");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.notices, CrLf({"The results go to " + out}) + ImportLines(out));
   EXPECT_TRUE(dir.Exists("Documents/Tornquil/in-converted-2/EXP06_24.csv"));
@@ -269,11 +284,10 @@ TEST(GuidedRun, WhereNothingCanBeMadeBesideTheInputTheResultsGoUnderDocuments) {
 
   // Without a Documents folder the run cannot go on.
   ExplorerPlatform without;
-  without.read_only = dir.path() + "card/";
-  const testing::RunResult failed = testing::RunInProcess({dir.path() + "card/in"}, without);
+  without.read_only = At(dir, "card/");
+  const testing::RunResult failed = testing::RunInProcess({At(dir, "card/in")}, without);
   EXPECT_EQ(failed.exit_code, 5);
-  EXPECT_TRUE(
-      failed.console.ends_with("Cannot write file " + dir.path() + "card/in-converted/!\a\r\n"))
+  EXPECT_TRUE(failed.console.ends_with("Cannot write file " + At(dir, "card/in-converted/!\a\r\n")))
       << failed.console;
 }
 
@@ -284,10 +298,10 @@ TEST(GuidedRun, ADocumentsPathTheCodePageCannotHoldIsRefused) {
   WriteExport(dir, "card/in");
   const auto before = dir.Snapshot();
   ExplorerPlatform platform;
-  platform.read_only = dir.path() + "card/";
-  platform.documents = {dir.path() + "Dokumenty ?", false};
-  const testing::RunResult result = testing::RunInProcess({dir.path() + "card/in"}, platform);
-  const std::string out = dir.path() + "Dokumenty ?/Tornquil/in-converted/";
+  platform.read_only = At(dir, "card/");
+  platform.documents = {At(dir, "Dokumenty ?"), false};
+  const testing::RunResult result = testing::RunInProcess({At(dir, "card/in")}, platform);
+  const std::string out = At(dir, "Dokumenty ?/Tornquil/in-converted/");
   EXPECT_EQ(result.exit_code, 5);
   EXPECT_TRUE(
       result.console.ends_with("Cannot write file " + out + "240615175003-Tornquil.csv!\a\r\n"))
@@ -301,8 +315,8 @@ TEST(GuidedRun, AFailureIsFollowedByWhatToDo) {
   TempDir dir;
   dir.Write("in/notes.txt", "no export here");
   ExplorerPlatform platform;
-  const testing::RunResult result = testing::RunInProcess({dir.path() + "in"}, platform);
-  const std::string out = dir.path() + "in-converted/";
+  const testing::RunResult result = testing::RunInProcess({At(dir, "in")}, platform);
+  const std::string out = At(dir, "in-converted/");
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_TRUE(result.console.ends_with("Cannot open file " + out + "default.csv!\a\r\n"))
       << result.console;
@@ -321,11 +335,11 @@ TEST(GuidedRun, APastedPathTheCodePageCannotHoldIsRefused) {
   WriteExport(dir, "in");
   const auto before = dir.Snapshot();
   ExplorerPlatform platform;
-  platform.typed = {{dir.path() + "?odz", false}};
+  platform.typed = {{At(dir, "?odz"), false}};
   const testing::RunResult result = testing::RunInProcess({}, platform);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.console,
-            testing::BannerAndUsage() + CrLf({"Cannot open directory " + dir.path() + "?odz/!\a"}));
+            testing::BannerAndUsage() + CrLf({"Cannot open directory " + At(dir, "?odz/!\a")}));
   EXPECT_EQ(result.notices,
             AskLines() + CrLf({"Check that the folder is there and can be read (the card still in "
                                "its reader), or rename it if its name shows a \"?\", then try "
