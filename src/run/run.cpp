@@ -238,9 +238,8 @@ Status GuidedRun(RunContext& context, const Argument& folder) {
   }
   Argument results;
   TORNQUIL_RETURN_IF_ENDED(MakeResultsFolder(context, folder, &results));
-  if (context.console.Tell("The results go to " + ShownName(results.text)) != 0) {
-    return Status::Exit(1);
-  }
+  // Like a notice, a line that cannot be shown does not change the run.
+  (void)context.console.Tell("The results go to " + ShownName(results.text));
   const Status status =
       Convert(context, {folder, results, Argument{"-wswin"}, Argument{"-monthly"}});
   if (status.exit_code() == 0) {
