@@ -51,6 +51,9 @@ echo "Windows tests took $((SECONDS - started)) s"
 "$repo/scripts/compare-builds.sh" || status=$?
 # Japanese and German regional settings, each run in a locale of its own.
 "$repo/scripts/test-windows-locales.sh" || status=$?
+# Started from Explorer: a window of its own that asks for the folder, or a
+# drop onto Tornquil.exe.
+"$repo/scripts/test-windows-explorer.sh" || status=$?
 
 # The Tornquil.exe of the release zip (stripped, so not the tested file
 # itself) runs and knows its version.

@@ -51,6 +51,26 @@ struct PathStyle {
 inline constexpr PathStyle kWindowsPaths{'\\', "\\:", "\\/:", "/?", true, LeadBytes()};
 inline constexpr PathStyle kPosixPaths{'/', "/", "/", "", false, LeadBytes()};
 
+// One command-line argument in the code page that the file functions take.
+struct Argument {
+  std::string text;
+  // False when the argument as typed held a character that this code page
+  // cannot hold: its text then names another file than the one meant.
+  bool exact = true;
+};
+
+// The lines a person types, or pastes by dragging a folder into the window,
+// into a console window.
+class ConsoleLines {
+ public:
+  virtual ~ConsoleLines() = default;
+  // Reads one line and hands it over without its line end, in the code page
+  // that names are kept in and converted as arguments are (`exact` false
+  // when a character could not be held). At the end of the console's input
+  // `*ended` is true and the line empty. Returns 0 or the error number.
+  virtual int ReadLine(Argument* line, bool* ended) = 0;
+};
+
 // Standard input and standard error of a console window that closes the
 // moment the program ends, taking everything the run printed with it: the
 // window Windows opens for a program started from Explorer.
@@ -72,14 +92,6 @@ enum class LockResult {
 // until they are complete. No export file, intermediate file or output name
 // the run makes can match it.
 inline constexpr std::string_view kTemporaryFilePattern = ".tornquil-*.tmp";
-
-// One command-line argument in the code page that the file functions take.
-struct Argument {
-  std::string text;
-  // False when the argument as typed held a character that this code page
-  // cannot hold: its text then names another file than the one meant.
-  bool exact = true;
-};
 
 // What a directory search found. Only regular files (or links to one) are
 // files to read; an entry of a matching name that is anything else (a FIFO, a
@@ -136,6 +148,13 @@ class Platform {
   // existing file for its long name; elsewhere it is the text after the last
   // delimiter.
   virtual std::string NameOnDisk(const std::string& path) = 0;
+  // Creates the one directory `path` (its parent must exist), and fails when
+  // any entry of that name exists already, a file, a directory or a link:
+  // a directory made this way holds nothing that the caller did not put in.
+  // Returns 0 or the error number; IsAlreadyExists tells the one failure
+  // that another name may mend.
+  virtual int CreateNewDirectory(const std::string& path) = 0;
+  virtual bool IsAlreadyExists(int error) = 0;
   // Creates `path` and any missing parents. Returns 0 when `path` is a
   // directory afterwards (also when it was one before), otherwise the error
   // number of the step that failed.
@@ -255,6 +274,19 @@ class Platform {
   // and with either stream redirected, as test runners start the program.
   // Test doubles keep the null default.
   virtual ClosingConsole ConsoleThatClosesOnExit() { return {}; }
+  // The input of that console read a line at a time as text, to ask the user
+  // for a folder; null whenever ConsoleThatClosesOnExit reports none, and
+  // where the console cannot be asked.
+  virtual std::unique_ptr<ConsoleLines> LinesOfClosingConsole() { return nullptr; }
+  // The user's Documents folder, without a closing delimiter, in the code
+  // page of names (`exact` false when its path holds a character the code
+  // page cannot); false where there is none. Only runs started from Explorer
+  // ask for it, as the place of last resort for their results: never on
+  // POSIX, and test doubles keep the default unless they want one.
+  virtual bool DocumentsFolder(Argument* folder) {
+    (void)folder;
+    return false;
+  }
 };
 
 // The error number of an allocation that failed: ENOMEM on POSIX,

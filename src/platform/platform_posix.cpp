@@ -256,6 +256,13 @@ class PosixPlatform : public Platform {
     return path.substr(path.find_last_of('/') + 1);
   }
 
+  int CreateNewDirectory(const std::string& path) override {
+    // mkdir fails with EEXIST for any entry of the name, a dangling link too.
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : LastError();
+  }
+
+  bool IsAlreadyExists(int error) override { return error == EEXIST; }
+
   int CreateDirectories(const std::string& path) override {
     // mkdir each prefix that ends before a '/', then the whole path; a
     // prefix that exists already fails harmlessly. The error of the last

@@ -11,10 +11,14 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// CommandLineToArgvW; this header needs windows.h before it.
+// CommandLineToArgvW and SHGetKnownFolderPath; these headers need windows.h
+// before them.
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/console_text.h"
@@ -300,6 +304,47 @@ std::wstring Widened(const std::string& text) {
   return wide;
 }
 
+// Lines typed or pasted into a console window, read as the UTF-16 the console
+// holds and converted as arguments are: a folder dragged into the window
+// arrives as the characters of its name, whatever the console's code page.
+class Win32ConsoleLines : public ConsoleLines {
+ public:
+  explicit Win32ConsoleLines(HANDLE handle) : handle_(handle) {}
+
+  int ReadLine(Argument* line, bool* ended) override {
+    *ended = false;
+    std::wstring text;
+    for (;;) {
+      wchar_t buffer[4096];
+      DWORD got = 0;
+      if (!::ReadConsoleW(handle_, buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr)) {
+        return LastError();
+      }
+      if (got == 0) break;
+      text.append(buffer, got);
+      // A line mode console hands over the line with its CR LF at Enter; a
+      // CR that ends a short read is Enter of a console switched to keys.
+      if (text.find(L'\n') != std::wstring::npos) break;
+      if (text.back() == L'\r' && got < std::size(buffer)) break;
+    }
+    const std::size_t end = text.find_first_of(L"\r\n");
+    const bool has_line_end = end != std::wstring::npos;
+    if (has_line_end) text.resize(end);
+    // Nothing at all, or Ctrl+Z at the start of a line, is the end of the
+    // console's input, as for every console program.
+    if ((!has_line_end && text.empty()) || (!text.empty() && text[0] == L'\x1a')) {
+      *ended = true;
+      *line = Argument{};
+      return 0;
+    }
+    *line = InCodePage(text.c_str());
+    return 0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
 // Reads one regional setting of the user; false when the system cannot tell,
 // in which case the caller keeps the default of a platform without settings.
 bool ReadLocaleText(LCTYPE type, std::string* text) {
@@ -438,6 +483,15 @@ class Win32Platform : public Platform {
   std::string NameOnDisk(const std::string& path) override {
     const std::string resolved = ResolvedPath(path);
     return resolved.substr(FindLastOf(resolved, "\\/:", AnsiLeadBytes()) + 1);
+  }
+
+  int CreateNewDirectory(const std::string& path) override {
+    // Fails with ERROR_ALREADY_EXISTS for a file of the name as well.
+    return ::CreateDirectoryA(path.c_str(), nullptr) ? 0 : LastError();
+  }
+
+  bool IsAlreadyExists(int error) override {
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
   }
 
   int CreateDirectories(const std::string& path) override {
@@ -741,6 +795,21 @@ class Win32Platform : public Platform {
     DWORD processes[2];
     if (::GetConsoleProcessList(processes, 2) != 1) return {};
     return {std::make_unique<Win32File>(input, false), MakeStreamFile(error_output)};
+  }
+
+  std::unique_ptr<ConsoleLines> LinesOfClosingConsole() override {
+    if (ConsoleThatClosesOnExit().input == nullptr) return nullptr;
+    return std::make_unique<Win32ConsoleLines>(::GetStdHandle(STD_INPUT_HANDLE));
+  }
+
+  bool DocumentsFolder(Argument* folder) override {
+    // The wide call: the "A" ones would hand over a look-alike for a
+    // character of the path that the code page lacks, naming another folder.
+    PWSTR path = nullptr;
+    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path);
+    if (SUCCEEDED(result) && path != nullptr) *folder = InCodePage(path);
+    ::CoTaskMemFree(path);
+    return SUCCEEDED(result) && !folder->text.empty();
   }
 
   std::int64_t FileSizeBytes(const std::string& path) override {

@@ -14,6 +14,8 @@
 #include "merge/merge_pass.h"
 #include "run/command_line.h"
 #include "run/console_hold.h"
+#include "run/guided_run.h"
+#include "run/guided_start.h"
 #include "run/passed_over_notices.h"
 #include "run/progress_line.h"
 #include "run/run_context.h"
@@ -29,9 +31,14 @@ Status Banner(RunContext& context) {
   return Say(context, "");
 }
 
+Status UsageText(RunContext& context) {
+  for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
+  return Status::Continue();
+}
+
 // The usage text, and the lines of `after` (those of help) below it.
 Status Usage(RunContext& context, int exit_code, const std::vector<std::string>& after = {}) {
-  for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
+  TORNQUIL_RETURN_IF_ENDED(UsageText(context));
   for (const std::string& line : after) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
   return Status::Exit(exit_code);
 }
@@ -190,20 +197,10 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   return Status::Exit(0);
 }
 
-Status Run(RunContext& context, const std::vector<Argument>& args) {
-  TORNQUIL_RETURN_IF_ENDED(Banner(context));
+// The conversion a command line asks for, after the banner.
+Status Convert(RunContext& context, const std::vector<Argument>& args) {
   std::vector<std::string> texts;
   for (const Argument& arg : args) texts.push_back(arg.text);
-  switch (ReadRequest(texts, context.platform.Paths())) {
-    case Request::kUsageForMissingArgument:
-      return Usage(context, 1);
-    case Request::kHelp:
-      return Usage(context, 0, HelpLines(context.platform.Paths().help_switch));
-    case Request::kVersion:
-      return Status::Exit(0);  // the banner says it all
-    case Request::kRun:
-      break;
-  }
   context.options = ParseSwitches(texts);
   for (const std::string& notice : IgnoredArgumentNotices(texts)) context.console.Warn(notice);
 
@@ -242,9 +239,67 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   return MergeAndReport(context, WswinFileName(first_date, context.start_time, context.text));
 }
 
+// The run of a folder given in a window of its own: converted as the command
+// line "<folder> <results folder> -wswin -monthly" would, into a new folder,
+// with a WSWin file for each month to import, and told
+// in the owner's words what to do with the results.
+Status GuidedRun(RunContext& context, const Argument& folder) {
+  // Refused as the same path given as the argument is, before anything is made.
+  if (!folder.exact) {
+    const std::string input = WithTrailingDelimiter(folder.text, context.platform.Paths());
+    const Status refused = EndRun(context, Failure(Operation::kSearchDirectory, input));
+    TellWhatToDo(context);
+    return refused;
+  }
+  Argument results;
+  TORNQUIL_RETURN_IF_ENDED(MakeResultsFolder(context, folder, &results));
+  // Like a notice, a line that cannot be shown does not change the run.
+  (void)context.console.Tell("The results go to " + ShownName(results.text));
+  const Status status =
+      Convert(context, {folder, results, Argument{"-wswin"}, Argument{"-monthly"}});
+  if (status.exit_code() == 0) {
+    TellWhatToImport(context);
+  } else {
+    TellWhatToDo(context);
+  }
+  return status;
+}
+
+// `lines` is the window of its own that the run was started in, if any:
+// there a double-click asks for the folder, and what was dropped onto the
+// program is converted as a guided run. `*closed` tells that the owner chose
+// to close the window, which then closes without a wait.
+Status Run(RunContext& context, const std::vector<Argument>& args, ConsoleLines* lines,
+           bool* closed) {
+  TORNQUIL_RETURN_IF_ENDED(Banner(context));
+  std::vector<std::string> texts;
+  for (const Argument& arg : args) texts.push_back(arg.text);
+  switch (ReadRequest(texts, context.platform.Paths())) {
+    case Request::kUsageForMissingArgument: {
+      if (lines == nullptr) return Usage(context, 1);
+      TORNQUIL_RETURN_IF_ENDED(UsageText(context));
+      Argument folder;
+      TORNQUIL_RETURN_IF_ENDED(AskForFolder(context, *lines, &folder, closed));
+      return GuidedRun(context, folder);
+    }
+    case Request::kHelp:
+      return Usage(context, 0, HelpLines(context.platform.Paths().help_switch));
+    case Request::kVersion:
+      return Status::Exit(0);  // the banner says it all
+    case Request::kRun:
+      break;
+  }
+  if (lines != nullptr) {
+    if (std::optional<Argument> folder = DroppedFolder(args, context.platform)) {
+      return GuidedRun(context, *folder);
+    }
+  }
+  return Convert(context, args);
+}
+
 // The whole run; every file it opened is closed when it returns.
 int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File& console,
-                     File* notices) {
+                     File* notices, bool* closed) {
   // Declared before the context: the files it counts the bytes of close first.
   std::unique_ptr<ProgressLine> progress;
   if (std::unique_ptr<File> output = platform.MakeProgressOutput()) {
@@ -253,7 +308,8 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
   RunContext context(platform, console, notices, progress.get());
   Status status = Status::Continue();
   try {
-    status = Run(context, args);
+    std::unique_ptr<ConsoleLines> lines = platform.LinesOfClosingConsole();
+    status = Run(context, args, lines.get(), closed);
   } catch (const std::bad_alloc&) {
     // Reading a line too long for the memory left, or copying one in the
     // collection or the merge, fails as a read of its file; this catches
@@ -271,10 +327,11 @@ int RunAndCloseFiles(const std::vector<Argument>& args, Platform& platform, File
 
 int RunTornquil(const std::vector<Argument>& args, Platform& platform, File& console,
                 File* notices) {
-  int exit_code = RunAndCloseFiles(args, platform, console, notices);
+  bool closed = false;
+  int exit_code = RunAndCloseFiles(args, platform, console, notices, &closed);
   // After the files are closed, so that the results can be opened while the
-  // window waits.
-  WaitForEnterIfConsoleCloses(platform);
+  // window waits. Not when Enter alone just asked to close the window.
+  if (!closed) WaitForEnterIfConsoleCloses(platform);
   return exit_code;
 }
 

@@ -30,6 +30,14 @@ void RunConsole::Warn(std::string_view text) {
   (void)notices_->Write(line);
 }
 
+int RunConsole::Tell(std::string_view line) {
+  if (notices_ == nullptr) return 0;
+  progress_.Clear();
+  std::string text(line);
+  text += "\r\n";
+  return notices_->Write(text);
+}
+
 CollectTools CollectToolsOf(RunContext& context) {
   return CollectTools{context.platform, context.output_folder, context.console, context.progress,
                       context.notes,    context.options,       context.text};
@@ -64,6 +72,7 @@ void WarnCannotWrite(RunContext& context, std::string_view path, int error) {
 }
 
 Status EndRun(RunContext& context, const Failure& failure) {
+  if (failure) context.ending = failure;
   const std::string& path = failure.path;
   switch (failure.operation) {
     case Operation::kNone:
@@ -94,6 +103,7 @@ Status EndRun(RunContext& context, const Failure& failure) {
 
 Status EndRebuild(RunContext& context, const Failure& failure) {
   if (failure.operation == Operation::kCreate) {
+    context.ending = failure;
     return IoFailure(context, failure.path, failure.error);
   }
   return EndRun(context, failure);

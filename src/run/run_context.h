@@ -32,6 +32,11 @@ class RunConsole final : public ConsoleSink {
       : console_(console), notices_(notices), progress_(progress) {}
   int Say(std::string_view line) override;
   void Warn(std::string_view text) override;
+  // Writes one line (CR LF added) to standard error as it stands: what a run
+  // started from Explorer tells its owner beyond the console report. Returns
+  // 0 or the error number; without standard error, what a dropped line
+  // would return.
+  int Tell(std::string_view line);
 
  private:
   File& console_;
@@ -64,6 +69,8 @@ struct RunContext {
   RunPaths paths;
   DateTime start_time;
   FileNotes notes;
+  // The failure that ended the run, once EndRun or EndRebuild has ended it.
+  Failure ending;
 };
 
 // What the collect stages are handed.

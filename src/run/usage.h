@@ -54,6 +54,11 @@ inline std::vector<std::string> HelpLines(std::string_view system_help_switch) {
   };
   if (!system_help_switch.empty()) lines.push_back(line(system_help_switch, "show this text"));
   lines.push_back(line("--version", "show the version"));
+  // Windows alone starts a program in a window of its own from Explorer.
+  if (!system_help_switch.empty()) {
+    lines.push_back(line("[from Explorer]",
+                         "double-click, or drop a folder on it: converted with -wswin -monthly"));
+  }
   lines.emplace_back();
   return lines;
 }

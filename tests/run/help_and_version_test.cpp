@@ -59,6 +59,10 @@ std::string HelpBlock(bool windows) {
   };
   if (windows) lines.push_back("/?               = show this text");
   lines.push_back("--version        = show the version");
+  if (windows) {
+    lines.push_back(
+        "[from Explorer]  = double-click, or drop a folder on it: converted with -wswin -monthly");
+  }
   lines.push_back("");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -33,6 +33,10 @@ class ForwardingPlatform : public Platform {
   }
   std::string NameOnDisk(const std::string& path) override { return inner_->NameOnDisk(path); }
   bool IsDirectory(const std::string& path) override { return inner_->IsDirectory(path); }
+  int CreateNewDirectory(const std::string& path) override {
+    return inner_->CreateNewDirectory(path);
+  }
+  bool IsAlreadyExists(int error) override { return inner_->IsAlreadyExists(error); }
   int CreateDirectories(const std::string& path) override {
     return inner_->CreateDirectories(path);
   }
@@ -86,10 +90,11 @@ class ForwardingPlatform : public Platform {
   int TimeZoneBiasMinutes() override { return inner_->TimeZoneBiasMinutes(); }
   PathStyle Paths() override { return inner_->Paths(); }
 
-  // Not handed on: the progress line, its clock, file sizes and the console
-  // that closes with the program keep Platform's defaults (none of them), so
-  // that a double never draws on the terminal the tests run in, nor waits
-  // there for a key. A double that wants them overrides them.
+  // Not handed on: the progress line, its clock, file sizes, the console
+  // that closes with the program, its lines and the Documents folder keep Platform's
+  // defaults (none of them), so that a double never draws on the terminal
+  // the tests run in, nor waits there for a key, nor writes into the user's
+  // own folders. A double that wants them overrides them.
 
  private:
   std::unique_ptr<Platform> inner_;
