@@ -86,11 +86,14 @@ struct Argument {
 // run can say it passed over it without ever opening it: opening a FIFO
 // waits for a writer, and a device can deliver bytes without end.
 // Directories of a matching name are listed apart too ("." and ".." never),
-// for the hint where the export files may be instead.
+// for the hint where the export files may be instead, and links to
+// directories apart again: the hint follows none, since a link can lead far
+// away or round in a loop.
 struct FoundEntries {
   std::vector<std::string> files;
   std::vector<std::string> not_files;
   std::vector<std::string> directories;
+  std::vector<std::string> directory_links;
 };
 
 class Platform {

@@ -110,7 +110,9 @@ class PosixPlatform : public Platform {
       } else if (!S_ISDIR(info.st_mode)) {
         found->not_files.emplace_back(name);
       } else if (name != "." && name != "..") {
-        found->directories.emplace_back(name);
+        struct stat own;
+        const bool link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        (link ? found->directory_links : found->directories).emplace_back(name);
       }
     }
     ::closedir(dir);

@@ -352,7 +352,13 @@ class Win32Platform : public Platform {
       if (!MatchesWildcard(entry.cFileName, name_pattern, AnsiLeadBytes())) continue;
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         const std::string_view name = entry.cFileName;
-        if (name != "." && name != "..") found->directories.emplace_back(name);
+        if (name == "." || name == "..") continue;
+        // Only symbolic links and junctions lead elsewhere; other reparse
+        // points (a cloud folder's placeholders) are folders in place.
+        const bool link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                          (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                           entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+        (link ? found->directory_links : found->directories).emplace_back(name);
         continue;
       }
       // A link is judged by what it leads to.

@@ -102,6 +102,11 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
     const std::string& in = context.paths.input_directory;
     const int older = written ? CountOlderExportFiles(context.platform, in) : 0;
     if (older > 0) context.console.Warn(OlderExportPassedOverNotice(older, in));
+    // A month whose all-sensors file was not copied gets no channel values.
+    // Beside an older export that notice above says it for its months.
+    const std::string lacking =
+        written && older == 0 ? MonthsWithoutAllSensorsNotice(context.platform, in) : "";
+    if (!lacking.empty()) context.console.Warn(lacking);
     return Status::Continue();
   }
 
@@ -120,6 +125,11 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   if (Failure failure = MergeTemperatureChannels(tools, work)) {
     return EndRebuild(context, failure);
   }
+  // A forgotten all-sensors file leaves every extra-sensor column empty, and
+  // the run would otherwise end as if nothing were missing.
+  const std::string none =
+      NoExtraSensorFilesNotice(context.platform, context.paths.input_directory);
+  if (!none.empty()) context.console.Warn(none);
   return Status::Continue();
 }
 
@@ -191,6 +201,7 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
   }
   const bool output_exact = args.size() < 2 || !IsOutputPath(texts[1]) || args[1].exact;
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputName(context, output_exact)));
+  WarnIfOutputNameLooksLikeAFolder(context);
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, MakeOutputDirectory(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputCsv(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckFinalNames(context)));
