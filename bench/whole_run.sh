@@ -17,7 +17,7 @@
 # /usr/bin/time -v), and the ratios. The target: tornquil's processor time at
 # most 3 times the raw I/O floor's, and its peak memory under 8 MB whatever
 # the amount of data, checked for one month and ten years of five-minute
-# records. The load average before and after is printed, since the machine's
+# records, with -wswin and with -wswin -monthly (one WSWin file per month). The load average before and after is printed, since the machine's
 # other work lengthens wall times.
 #
 # With --compare BINARY another build of tornquil (an earlier version, say)
@@ -160,6 +160,14 @@ if [ "$memory_check" -eq 1 ]; then
     "$make_export" --out "$work/in" --layout "$layout" --months "$span" --interval 5 >/dev/null
     /usr/bin/time -v -o "$work/time.txt" "$tornquil" "$work/in/" "$work/out/" -wswin >/dev/null
     printf '  %3d months: %6d kB\n' "$span" \
+      "$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")"
+    # One WSWin file per month: one file's buffer at a time, whatever the
+    # number of months.
+    rm -rf "$work/out"
+    /usr/bin/time -v -o "$work/time.txt" "$tornquil" "$work/in/" "$work/out/" -wswin -monthly \
+      >/dev/null
+    printf '  %3d months, -monthly (%d WSWin files): %6d kB\n' "$span" \
+      "$(find "$work/out" -name 'EXP*.csv' | wc -l)" \
       "$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")"
   done
   printf '  %3d months of %d-minute records (median above): %6d kB\n' "$months" "$interval" \

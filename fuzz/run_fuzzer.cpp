@@ -137,6 +137,7 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
   if (switches & 0x04) args.push_back({"-debug"});
   if (switches & 0x08) args.push_back({"-ansi"});
   if (switches & 0x10) args.push_back({"-ascii"});
+  if (switches & 0x80) args.push_back({"-monthly"});
 
   // The fixed clock, bias and regional settings of the tests; the nth file
   // operation of any kind fails, counted in the order the run makes them.

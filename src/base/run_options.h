@@ -6,6 +6,7 @@ namespace tornquil {
 
 struct RunOptions {
   bool wswin = false;
+  bool monthly = false;  // one WSWin file per month; never on without wswin
   bool csv = false;
   bool debug = false;
   bool ansi = false;

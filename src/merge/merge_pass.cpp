@@ -45,6 +45,7 @@ struct MergePass {
   std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
   std::string combined;  // a joined record, or one that loses its markers
   WswinRecordState wswin;
+  MonthFiles months;  // with -monthly
 
   // The counts the pass itself needs as it goes; the totals are made of them
   // at its end.
@@ -125,6 +126,7 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   }
   if (options.wswin) {
     const std::int64_t without_date = pass.wswin.lines_without_date;
+    pass.months.record_line = pass.lines_read;
     TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, options, inputs.tools.text,
                                                inputs.tools.console, pass.wswin, pass.wswin_file));
     if (without_date == 0 && pass.wswin.lines_without_date == 1) {
@@ -186,7 +188,10 @@ Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass) {
   pass.lines_read = 1;
 
   Platform& platform = inputs.tools.platform;
-  if (inputs.tools.options.wswin && platform.SameFile(inputs.wswin_path, inputs.output_path)) {
+  // With -monthly each month's name is looked at when its month appears.
+  const RunOptions& options = inputs.tools.options;
+  if (options.wswin && !options.monthly &&
+      platform.SameFile(inputs.wswin_path, inputs.output_path)) {
     // Both files are written line by line side by side: one name for both
     // would mix their lines in one file.
     return Failure(Operation::kRefuse, inputs.wswin_path);
@@ -226,7 +231,13 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
     SetWswinHeader(pass.wswin, *pass.header, header, main_header, options.separator);
   }
   if (options.empty) StripEmptyMarkersInPlace(header);
-  if (options.wswin) {
+  if (options.monthly) {
+    pass.months.platform = &inputs.tools.platform;
+    pass.months.directory = inputs.wswin_directory;
+    pass.months.first_path = inputs.wswin_path;
+    pass.months.check = inputs.check_month_file;
+    pass.wswin_file.months = &pass.months;
+  } else if (options.wswin) {
     pass.wswin_file.path = inputs.wswin_path;
     TORNQUIL_RETURN_IF_FAILED(
         CreateWswinFile(inputs.tools.platform, inputs.wswin_path, &pass.wswin_file.writer));
@@ -271,7 +282,11 @@ Failure CommitAndClose(const MergeInputs& inputs, MergePass& pass) {
     return Failure(Operation::kClose, inputs.main_path, error);
   }
   if (inputs.check_before_commit) TORNQUIL_RETURN_IF_FAILED(inputs.check_before_commit());
-  if (tools.options.wswin) TORNQUIL_RETURN_IF_FAILED(pass.wswin_file.writer.Commit());
+  if (tools.options.monthly) {
+    TORNQUIL_RETURN_IF_FAILED(CommitMonthFiles(pass.months));
+  } else if (tools.options.wswin) {
+    TORNQUIL_RETURN_IF_FAILED(pass.wswin_file.writer.Commit());
+  }
   TORNQUIL_RETURN_IF_FAILED(pass.output_csv.Commit());
   if (int error = pass.extra_reader.Close()) {
     return Failure(Operation::kClose, inputs.extra_path, error);
@@ -288,6 +303,7 @@ MergeTotals TotalsOf(const MergePass& pass, bool wswin) {
   totals.wswinLinesWritten = wswin ? 1 + pass.wswin.lines_written : 0;  // the code line first
   totals.wswinLinesWithoutDate = pass.wswin.lines_without_date;
   totals.firstLineWithoutDate = pass.first_line_without_date;
+  totals.monthFiles = MonthFileCounts(pass.months);
   return totals;
 }
 

@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 #include "collect/collect_tools.h"
+#include "wswin/month_files.h"
 
 namespace tornquil {
 
@@ -21,6 +23,8 @@ struct MergeTotals {
   std::int64_t wswinLinesWritten = 0;      // lines in the WSWin file, its code line included
   std::int64_t wswinLinesWithoutDate = 0;  // WSWin data lines with empty date and time columns
   std::int64_t firstLineWithoutDate = 0;   // the combined CSV's line of the first one's record
+  // With -monthly: each month's file, in the order they were made.
+  std::vector<WswinFileCounts> monthFiles;
 };
 
 // The column names used when no all-sensors header is found: a leading ","
@@ -36,6 +40,11 @@ struct MergeInputs {
   std::string extra_path;   // allsensors.csv; a file that cannot be opened is done without
   std::string output_path;  // the combined CSV
   std::string wswin_path;   // the WSWin import file, written with -wswin
+  // With -monthly: the folder of the month files (empty, or ending in a
+  // delimiter), and what is asked of each one's path before it is made
+  // (may be empty); wswin_path then takes the lines before the first date.
+  std::string wswin_directory = {};
+  std::function<Failure(const std::string& path)> check_month_file = nullptr;
   // Said on the console once default.csv is open, as the merge begins
   // (nothing when empty).
   std::string_view begin_line = {};

@@ -145,6 +145,11 @@ class Platform {
   // exists is ever opened, followed or emptied.
   virtual int CreateTemporaryFile(const std::string& final_path, std::unique_ptr<File>* file,
                                   std::string* temporary_path) = 0;
+  // Opens again, for writing at its end, a temporary file that
+  // CreateTemporaryFile made and that was closed since: a file written in
+  // turns keeps one file open, not one per turn. Nothing is created, a link
+  // is never followed, and only a regular file is opened.
+  virtual int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) = 0;
   // Renames the closed file `from` over `to` in the same directory. An entry
   // at `to` (a file, a link) is replaced itself: a link is never followed.
   virtual int RenameOver(const std::string& from, const std::string& to) = 0;

@@ -208,6 +208,21 @@ class PosixPlatform : public Platform {
     }
   }
 
+  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+    // O_NONBLOCK: should the name have become a FIFO, the open does not wait.
+    int fd = ::open(temporary_path.c_str(),
+                    O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    struct stat info;
+    int error = ::fstat(fd, &info) == 0 ? NotARegularFile(info) : LastError();
+    if (error != 0) {
+      ::close(fd);
+      return error;
+    }
+    *file = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+
   int RenameOver(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
   }

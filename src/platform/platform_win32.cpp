@@ -479,6 +479,30 @@ class Win32Platform : public Platform {
     }
   }
 
+  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+    // FILE_APPEND_DATA alone: every write goes to the end. A reparse point
+    // (a link) is opened itself, never followed, and then refused.
+    HANDLE handle =
+        ::CreateFileA(temporary_path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    BY_HANDLE_FILE_INFORMATION info;
+    int error = 0;
+    if (!::GetFileInformationByHandle(handle, &info)) {
+      error = LastError();
+    } else if (::GetFileType(handle) != FILE_TYPE_DISK ||
+               (info.dwFileAttributes &
+                (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      error = ERROR_NOT_SUPPORTED;
+    }
+    if (error != 0) {
+      ::CloseHandle(handle);
+      return error;
+    }
+    *file = std::make_unique<Win32File>(handle);
+    return 0;
+  }
+
   int RenameOver(const std::string& from, const std::string& to) override {
     if (::MoveFileExA(from.c_str(), to.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -1,5 +1,6 @@
 #include "run/command_line.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/ascii.h"
@@ -14,8 +15,20 @@ std::string AsciiUpper(std::string text) {
 
 bool IsSwitch(const std::string& argument) {
   const std::string word = AsciiUpper(argument);
-  return word == "-WSWIN" || word == "-CSV" || word == "-DEBUG" || word == "-ANSI" ||
-         word == "-ASCII" || word == "-EMPTY";
+  return word == "-WSWIN" || word == "-MONTHLY" || word == "-CSV" || word == "-DEBUG" ||
+         word == "-ANSI" || word == "-ASCII" || word == "-EMPTY";
+}
+
+// The first -monthly of a command line without -wswin, whose notice says it
+// does nothing; none when -wswin is given or -monthly is not.
+std::optional<std::size_t> MonthlyWithoutWswin(const std::vector<std::string>& args) {
+  std::optional<std::size_t> first;
+  for (std::size_t i = args.size(); i-- > 1;) {
+    const std::string word = AsciiUpper(args[i]);
+    if (word == "-WSWIN") return std::nullopt;
+    if (word == "-MONTHLY") first = i;
+  }
+  return first;
 }
 
 }  // namespace
@@ -31,7 +44,7 @@ std::string MeantSwitch(const std::string& argument) {
   }
   std::string meant(1, '-');
   meant.append(word);
-  if (!IsSwitch(meant) && AsciiUpper(meant) != "-MONTHLY") return {};
+  if (!IsSwitch(meant)) return {};
   for (char& c : meant) c = ToLowerAscii(c);
   return meant;
 }
@@ -51,6 +64,7 @@ RunOptions ParseSwitches(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string word = AsciiUpper(args[i]);
     if (word == "-WSWIN") options.wswin = true;
+    if (word == "-MONTHLY") options.monthly = true;
     if (word == "-CSV") options.csv = true;
     if (word == "-DEBUG") options.debug = true;
     if (word == "-ANSI") options.ansi = true;
@@ -58,6 +72,8 @@ RunOptions ParseSwitches(const std::vector<std::string>& args) {
     if (word == "-EMPTY") options.empty = true;
   }
   if (options.ansi) options.ascii = false;
+  // The months split the WSWin file; without one there is nothing to split.
+  if (!options.wswin) options.monthly = false;
   options.separator = options.csv ? ';' : ',';
   return options;
 }
@@ -73,13 +89,18 @@ std::vector<std::string> IgnoredArgumentNotices(const std::vector<std::string>& 
                         meant);
     } else if (argument.starts_with('-')) {
       notices.push_back(named +
-                        " is no switch and is ignored; the switches are -wswin, -csv, -empty, "
-                        "-debug, -ansi and -ascii");
+                        " is no switch and is ignored; the switches are -wswin, -monthly, -csv, "
+                        "-empty, -debug, -ansi and -ascii");
     } else if (i >= 2) {
       notices.push_back(named +
                         " is ignored: it is no switch (those begin with \"-\"), and an output "
                         "folder or file must be argument 2, right after the input folder");
     }
+  }
+  if (std::optional<std::size_t> monthly = MonthlyWithoutWswin(args)) {
+    notices.push_back("argument " + std::to_string(*monthly + 1) + " \"" + args[*monthly] +
+                      "\" does nothing without -wswin: it writes the WSWin import file as one "
+                      "file per month, and only -wswin writes that file");
   }
   return notices;
 }
@@ -93,7 +114,8 @@ std::string OptionSummaryLine(const RunOptions& options) {
   }
   if (options.csv) line += " (with semicolon)";
   if (options.empty) line += ", empty \"--\" fields";
-  if (options.wswin) line += ", create WSWin-CSV";
+  if (options.wswin)
+    line += options.monthly ? ", create WSWin-CSV per month" : ", create WSWin-CSV";
   if (options.debug) line += ", Debug on";
   return line;
 }

@@ -32,7 +32,8 @@ std::string MeantSwitch(const std::string& argument);
 // The notices for the arguments that ParseSwitches ignores and that are no
 // output path: a word that looks like a switch but is none ("-wswn"), and a
 // third or later word that is no switch ("tornquil in/ -wswin out/" would
-// otherwise write into the current directory without a word).
+// otherwise write into the current directory without a word); and -monthly
+// without -wswin, which does nothing.
 std::vector<std::string> IgnoredArgumentNotices(const std::vector<std::string>& args);
 
 // "create CSV" and what the switches add to it, as printed at the start of a run.

@@ -29,8 +29,10 @@ Status Banner(RunContext& context) {
   return Say(context, "");
 }
 
-Status Usage(RunContext& context, int exit_code) {
+// The usage text, and the lines of `after` (those of help) below it.
+Status Usage(RunContext& context, int exit_code, const std::vector<std::string>& after = {}) {
   for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
+  for (const std::string& line : after) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
   return Status::Exit(exit_code);
 }
 
@@ -133,11 +135,25 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   return Status::Continue();
 }
 
+// The WSWin files the merge wrote: the single one, or with -monthly one per
+// month in the order they were made; none without -wswin.
+std::vector<WswinFileCounts> WswinFilesOf(const RunContext& context, const MergeTotals& totals,
+                                          const std::string& wswin_path) {
+  if (!context.options.wswin) return {};
+  if (context.options.monthly) return totals.monthFiles;
+  return {{.path = wswin_path,
+           .lines = totals.wswinLinesWritten,
+           .field_count = totals.recordFieldCount,
+           .lines_without_date = totals.wswinLinesWithoutDate,
+           .first_line_without_date = totals.firstLineWithoutDate}};
+}
+
 Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   const RunPaths& paths = context.paths;
   const std::string wswin_path = paths.output_directory + wswin_file_name;
-  // Named only now, so looked at only now, before the merge begins.
-  if (context.options.wswin)
+  // Named only now, so looked at only now, before the merge begins; with
+  // -monthly each file is looked at when its month first appears.
+  if (context.options.wswin && !context.options.monthly)
     TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckReplaceable(context, wswin_path)));
   const std::string output_csv = paths.output_directory + paths.output_file_name;
   MergeTotals totals;
@@ -149,6 +165,9 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
            .extra_path = IntermediatePath(paths.output_directory, kAllSensorsFile),
            .output_path = output_csv,
            .wswin_path = wswin_path,
+           .wswin_directory = paths.output_directory,
+           .check_month_file =
+               [&context](const std::string& path) { return CheckMonthFile(context, path); },
            .begin_line = "merging all files",
            .check_before_commit = [&context] { return CheckOutputCsvBeforeCommit(context); }},
           &totals)));
@@ -157,15 +176,16 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
       context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
                    std::to_string(totals.headerFieldCount) + " fields to " + ShownName(output_csv) +
                    " with " + std::to_string(totals.mismatchCount) + " errors."));
-  if (context.options.wswin) {
-    TORNQUIL_RETURN_IF_ENDED(Say(context, "WSWin-File " + ShownName(wswin_path) + " with " +
-                                              std::to_string(totals.wswinLinesWritten) +
-                                              " lines (" + std::to_string(totals.recordFieldCount) +
-                                              " fields) created."));
+  const std::vector<WswinFileCounts> wswin_files = WswinFilesOf(context, totals, wswin_path);
+  for (const WswinFileCounts& file : wswin_files) {
+    TORNQUIL_RETURN_IF_ENDED(
+        Say(context, "WSWin-File " + ShownName(file.path) + " with " + std::to_string(file.lines) +
+                         " lines (" + std::to_string(file.field_count) + " fields) created."));
   }
-  if (totals.wswinLinesWithoutDate > 0) {
+  for (const WswinFileCounts& file : wswin_files) {
+    if (file.lines_without_date == 0) continue;
     context.console.Warn(WswinLinesWithoutDateNotice(
-        totals.wswinLinesWithoutDate, totals.firstLineWithoutDate, wswin_path, output_csv));
+        file.lines_without_date, file.first_line_without_date, file.path, output_csv));
   }
   return Status::Exit(0);
 }
@@ -178,7 +198,7 @@ Status Run(RunContext& context, const std::vector<Argument>& args) {
     case Request::kUsageForMissingArgument:
       return Usage(context, 1);
     case Request::kHelp:
-      return Usage(context, 0);
+      return Usage(context, 0, HelpLines(context.platform.Paths().help_switch));
     case Request::kVersion:
       return Status::Exit(0);  // the banner says it all
     case Request::kRun:

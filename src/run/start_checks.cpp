@@ -145,6 +145,26 @@ Failure CheckOutputCsvBeforeCommit(RunContext& context) {
   return CheckReplaceable(context, context.paths.output_directory + context.paths.output_file_name);
 }
 
+Failure CheckMonthFile(RunContext& context, const std::string& path) {
+  const RunPaths& paths = context.paths;
+  const std::string output_csv = paths.output_directory + paths.output_file_name;
+  if (context.platform.SameFile(path, output_csv)) {
+    // Both are written side by side: one name for both would lose one.
+    context.console.Warn(ShownName(path) +
+                         " is the name of the combined CSV too: give the combined CSV another "
+                         "name");
+    return Failure(Operation::kRefuse, path);
+  }
+  if (OverwritesAFileOfTheRun(context, path)) {
+    context.console.Warn(ShownName(path) +
+                         " is, or leads to, a file that this run reads or writes (an export, an "
+                         "intermediate file or the lock file): remove it, or choose another "
+                         "output folder");
+    return Failure(Operation::kRefuse, path);
+  }
+  return CheckReplaceable(context, path);
+}
+
 Failure LockOutputDirectory(RunContext& context) {
   const std::string path = context.paths.output_directory + std::string(kLockFileName);
   int error = 0;

@@ -66,6 +66,13 @@ Failure CheckFinalNames(RunContext& context);
 // The same for one path, such as the WSWin file once its name is known.
 Failure CheckReplaceable(RunContext& context, const std::string& path);
 
+// With -monthly, asked of each month's WSWin file when its month first
+// appears, before the file is made: refuses (kRefuse, after a notice with
+// the reason) a name that is the output CSV's, one that is or leads to a
+// file the run reads or writes (as for the output CSV), and one that
+// CheckReplaceable refuses.
+Failure CheckMonthFile(RunContext& context, const std::string& path);
+
 // Asked again just before the output CSV takes its final name: a short name or
 // a link may have come to lead to a file of the run since the start.
 Failure CheckOutputCsvBeforeCommit(RunContext& context);

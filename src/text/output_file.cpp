@@ -39,6 +39,21 @@ Failure OutputFile::Create(Platform& platform, std::string final_path) {
   return {};
 }
 
+Failure OutputFile::Pause() {
+  if (int error = writer_.Close()) return Failure(Operation::kClose, final_path_, error);
+  return {};
+}
+
+Failure OutputFile::Resume() {
+  if (temporary_path_.empty() || writer_.is_open()) return {};
+  std::unique_ptr<File> file;
+  if (int error = platform_->OpenForAppend(temporary_path_, &file)) {
+    return Failure(Operation::kWrite, final_path_, error);
+  }
+  writer_ = LineWriter(std::move(file));
+  return {};
+}
+
 Failure OutputFile::Commit() {
   if (temporary_path_.empty()) return {};
   if (int error = writer_.Close()) {

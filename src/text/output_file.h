@@ -31,6 +31,14 @@ class OutputFile {
   bool is_open() const { return writer_.is_open(); }
   const std::string& path() const { return final_path_; }
 
+  // Writes out and closes the temporary file, which stays uncommitted, so
+  // that a file written in turns with others holds neither its buffer nor
+  // its handle between its turns: kClose on failure. Resume opens it again,
+  // for lines to be added at its end: kWrite on failure (the file is no
+  // longer whole). A paused file is committed or discarded as an open one.
+  Failure Pause();
+  Failure Resume();
+
   // Closes the file and renames it over its final name: kClose or kCommit
   // with the error number on failure, the temporary file then removed.
   Failure Commit();

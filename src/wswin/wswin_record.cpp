@@ -55,7 +55,9 @@ Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
     chosen.noticed = true;
   }
   BuildWswinLine(*state.fields, columns.fields, columns.units, options.empty, text, state.line);
-  if (int error = WriteTextLine(file.writer, state.line)) {
+  if (file.months != nullptr) {
+    TORNQUIL_RETURN_IF_FAILED(WriteMonthLine(*file.months, state.line, state.field_count));
+  } else if (int error = WriteTextLine(file.writer, state.line)) {
     return Failure(Operation::kWrite, file.path, error);
   }
   ++state.lines_written;

@@ -12,6 +12,7 @@
 #include "text/field_split.h"
 #include "text/output_file.h"
 #include "text/text_settings.h"
+#include "wswin/month_files.h"
 #include "wswin/wswin_columns.h"
 
 namespace tornquil {
@@ -50,13 +51,16 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
                     std::string_view combined_header_line, std::string_view main_header_line,
                     char separator);
 
-// The WSWin file of a merge pass, open for writing.
+// The WSWin file of a merge pass, open for writing; with -monthly, the files
+// of the months instead.
 struct WswinFile {
   std::string path;
   OutputFile writer;
+  MonthFiles* months = nullptr;
 };
 
-// Splits `record`, chooses its columns and writes its WSWin line to `file`;
+// Splits `record`, chooses its columns and writes its WSWin line to `file`
+// (with -monthly, to the file of its month);
 // prints "unknown format - fields: N " instead when no columns fit (and then
 // writes nothing). The first record of a field count whose columns are taken
 // by name adds a notice saying so.

@@ -354,6 +354,39 @@ TEST(NativePlatform, FilesKeepEveryByteWrittenAndReplaceTheFileOfTheirName) {
   EXPECT_EQ(names, std::vector<std::string>{"bytes.csv"});
 }
 
+// A temporary file closed between its turns is opened again to add lines at
+// its end; nothing is created, and on POSIX no link or FIFO is opened.
+TEST(NativePlatform, ATemporaryFileIsOpenedAgainToAppend) {
+  TempDir dir;
+  std::unique_ptr<Platform> platform = MakeNativePlatform();
+  std::unique_ptr<File> file;
+  std::string temporary;
+  ASSERT_EQ(platform->CreateTemporaryFile(dir.path() + "month.csv", &file, &temporary), 0);
+  EXPECT_EQ(file->Write("first\r\n"), 0);
+  EXPECT_EQ(file->Close(), 0);
+  for (const char* line : {"second\r\n", "third\r\n"}) {
+    ASSERT_EQ(platform->OpenForAppend(temporary, &file), 0);
+    EXPECT_EQ(file->WriteBufferBytes(), kFileWriteBufferBytes);
+    EXPECT_EQ(file->Write(line), 0);
+    EXPECT_EQ(file->Close(), 0);
+  }
+  EXPECT_EQ(platform->RenameOver(temporary, dir.path() + "month.csv"), 0);
+  EXPECT_EQ(dir.Read("month.csv"), "first\r\nsecond\r\nthird\r\n");
+
+  // Nothing is created for a name that is gone.
+  EXPECT_NE(platform->OpenForAppend(temporary, &file), 0);
+  EXPECT_FALSE(dir.Exists(temporary.substr(dir.path().size())));
+  std::filesystem::create_directory(dir.path() + "sub");
+  EXPECT_NE(platform->OpenForAppend(dir.path() + "sub", &file), 0);
+#ifndef _WIN32
+  std::filesystem::create_symlink(dir.path() + "month.csv", dir.path() + "link.tmp");
+  EXPECT_EQ(platform->OpenForAppend(dir.path() + "link.tmp", &file), ELOOP);
+  ASSERT_EQ(::mkfifo((dir.path() + "fifo.tmp").c_str(), 0666), 0);
+  EXPECT_NE(platform->OpenForAppend(dir.path() + "fifo.tmp", &file), 0);
+  EXPECT_EQ(dir.Read("month.csv"), "first\r\nsecond\r\nthird\r\n");
+#endif
+}
+
 TEST(NativePlatform, TemporaryFilesAreNewFilesOfTheirOwnPattern) {
   TempDir dir;
   std::unique_ptr<Platform> platform = MakeNativePlatform();

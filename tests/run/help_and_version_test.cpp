@@ -1,5 +1,6 @@
 // Asking for help or the version: a lone "--help", "-h" (on Windows also
-// "/?") or "--version", in-process and through the built executable.
+// "/?") or "--version", in-process and through the built executable. Help is
+// the usage text and a few lines below it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,22 +49,39 @@ TEST(ReadRequest, OnlyALoneArgumentAsksForHelpOrTheVersion) {
   }
 }
 
+// What help adds below the usage text, which stays as it is: the switch the
+// usage text does not name, and the words that ask for help and the
+// version, each "=" in column 18 as in the usage text.
+std::string HelpBlock(bool windows) {
+  std::vector<std::string> lines = {
+      "[-monthly]       = with -wswin: one WSWin import file EXPmm_yy.csv per month",
+      "--help, -h       = show this text",
+  };
+  if (windows) lines.push_back("/?               = show this text");
+  lines.push_back("--version        = show the version");
+  lines.push_back("");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 TEST(HelpAndVersion, PrintTheirLinesAndExitAlikeInProcessAndAsProgram) {
   struct Case {
     std::vector<std::string> args;
     int exit_code;
     std::string console;
   };
+  TestPlatform platform;
+  const bool windows = !platform.Paths().help_switch.empty();
+  const std::string help = testing::BannerAndUsage() + HelpBlock(windows);
   std::vector<Case> cases = {
-      {{"--help"}, 0, testing::BannerAndUsage()},
-      {{"-h"}, 0, testing::BannerAndUsage()},
+      {{"--help"}, 0, help},
+      {{"-h"}, 0, help},
       {{"--version"}, 0, CrLf({"", "Talvoren Tornquil v0.7Beta1", ""})},
+      // Without an argument the usage text alone, as it always was.
       {{}, 1, testing::BannerAndUsage()},
   };
-  TestPlatform platform;
-  if (!platform.Paths().help_switch.empty()) {
-    cases.push_back({{std::string(platform.Paths().help_switch)}, 0, testing::BannerAndUsage()});
-  }
+  if (windows) cases.push_back({{std::string(platform.Paths().help_switch)}, 0, help});
   for (const Case& c : cases) {
     std::string label = c.args.empty() ? "(none)" : c.args[0];
     testing::RunResult in_process = testing::RunInProcess(c.args, platform);

@@ -52,6 +52,12 @@ TEST(Switches, AreCaseInsensitiveExactWordsFromTheSecondArgumentOn) {
       {{"in", "-ascii", "-csv", "-empty"},
        "create CSV as ASCII (with semicolon), empty \"--\" fields",
        ';'},
+      {{"in", "-Monthly", "-WSWIN"}, "create CSV, create WSWin-CSV per month", ','},
+      {{"in", "out", "-wswin", "-csv", "-MONTHLY", "-monthly"},
+       "create CSV (with semicolon), create WSWin-CSV per month",
+       ';'},
+      {{"in", "-monthly", "-csv"}, "create CSV (with semicolon)", ';'},  // nothing to split
+      {{"-monthly", "-wswin"}, "create CSV, create WSWin-CSV", ','},
   };
   for (const Case& c : cases) {
     RunOptions options = ParseSwitches(c.args);

@@ -68,14 +68,15 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 }
 
 const char kNoSwitchTail[] =
-    " is no switch and is ignored; the switches are -wswin, -csv, -empty, -debug, -ansi and "
-    "-ascii";
+    " is no switch and is ignored; the switches are -wswin, -monthly, -csv, -empty, -debug, "
+    "-ansi and -ascii";
 const char kThirdArgumentTail[] =
     " is ignored: it is no switch (those begin with \"-\"), and an output folder or file must "
     "be argument 2, right after the input folder";
 
-// Which arguments draw a notice: an output path as argument 2 and the six
-// switches in any letter case never do.
+// Which arguments draw a notice: an output path as argument 2 and the seven
+// switches in any letter case never do, nor -monthly beside -wswin; without
+// -wswin, -monthly does nothing and says so once.
 TEST(IgnoredArgumentNotices, NameEachArgumentTheRunPassesOver) {
   struct Case {
     std::vector<std::string> args;
@@ -84,6 +85,14 @@ TEST(IgnoredArgumentNotices, NameEachArgumentTheRunPassesOver) {
   const std::vector<Case> cases = {
       {{"in/"}, {}},
       {{"in/", "out/", "-WSWin", "-csv", "-Empty", "-debug", "-ansi", "-ascii"}, {}},
+      {{"in/", "-MONTHLY", "-csv", "-wswin", "-monthly"}, {}},
+      {{"in/", "out/", "-csv", "-Monthly", "-monthly"},
+       {"argument 4 \"-Monthly\" does nothing without -wswin: it writes the WSWin import file as "
+        "one file per month, and only -wswin writes that file"}},
+      {{"in/", "-monthly", "-wswn"},
+       {"argument 3 \"-wswn\"" + std::string(kNoSwitchTail),
+        "argument 2 \"-monthly\" does nothing without -wswin: it writes the WSWin import file as "
+        "one file per month, and only -wswin writes that file"}},
       {{"in/", "out"}, {}},
       {{"in/", "-wswn"}, {"argument 2 \"-wswn\"" + std::string(kNoSwitchTail)}},
       {{"in/", "out/", "--csv", "-csv2", "-"},

@@ -22,9 +22,10 @@ namespace tornquil::testing {
 struct Fault {
   static constexpr int kEvery = 0;
 
-  // kOpen, kCreate (of the temporary file of an output), kRead, kWrite,
-  // kClose, kCommit (the rename over the final name) or kSearchDirectory;
-  // kNone: any of the six operations on a file, never a search.
+  // kOpen, kCreate (of the temporary file of an output, or its opening again
+  // to append), kRead, kWrite, kClose, kCommit (the rename over the final
+  // name) or kSearchDirectory; kNone: any of the six operations on a file,
+  // never a search.
   Operation operation = Operation::kNone;
   // The bare name of the file (of an output: its final name; of a search:
   // the name pattern searched for); empty: any. Its "{}" lets a fault name
@@ -67,6 +68,19 @@ class FaultPlatform : public TestPlatform {
     if (int error = Count(Operation::kCreate, path)) return error;
     if (int error = TestPlatform::CreateTemporaryFile(path, file, temporary_path)) return error;
     *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
+    final_paths.emplace_back(*temporary_path, path);
+    return 0;
+  }
+  // Counted as a create of the output's final name, whose writes and closes
+  // go on being counted under that name.
+  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+    std::string path = temporary_path;
+    for (const auto& [temporary, final_path] : final_paths) {
+      if (temporary == temporary_path) path = final_path;
+    }
+    if (int error = Count(Operation::kCreate, path)) return error;
+    if (int error = TestPlatform::OpenForAppend(temporary_path, file)) return error;
+    *file = std::make_unique<FaultFile>(*this, path, std::move(*file));
     return 0;
   }
   int RenameOver(const std::string& from, const std::string& to) override {
@@ -84,6 +98,8 @@ class FaultPlatform : public TestPlatform {
   // The path the first fault failed (a search: the directory and the
   // pattern); empty while none has.
   std::string failed_path;
+  // Each temporary file made, with the final name it was made for.
+  std::vector<std::pair<std::string, std::string>> final_paths;
 
  private:
   // Counts one operation on `path` against every fault; the error of the

@@ -40,6 +40,9 @@ class ForwardingPlatform : public Platform {
                           std::string* temporary_path) override {
     return inner_->CreateTemporaryFile(final_path, file, temporary_path);
   }
+  int OpenForAppend(const std::string& temporary_path, std::unique_ptr<File>* file) override {
+    return inner_->OpenForAppend(temporary_path, file);
+  }
   int RenameOver(const std::string& from, const std::string& to) override {
     return inner_->RenameOver(from, to);
   }
