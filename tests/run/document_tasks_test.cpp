@@ -165,6 +165,7 @@ void PlaceNeeds(const Places& places, const Block& block) {
   }
 }
 
+#ifndef _WIN32
 // The words of a command line as cmd splits them for a program: at blanks,
 // with double quotes around words that hold blanks (the quotes removed).
 std::vector<std::string> Words(const std::string& command) {
@@ -187,6 +188,7 @@ std::vector<std::string> Words(const std::string& command) {
   if (any) words.push_back(word);
   return words;
 }
+#endif
 
 #ifdef _WIN32
 // The line as cmd gets it: the places of this run in place of those of the
