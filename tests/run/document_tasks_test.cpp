@@ -312,3 +312,35 @@ TEST(DocumentTasks, EveryCommandRunsAsWritten) {
 
 }  // namespace
 }  // namespace tornquil
+
+namespace tornquil {
+namespace {
+
+#ifdef _WIN32
+// The trap that the guide's "Cannot open directory" entry shows: a "\"
+// before a closing quote makes cmd hand the rest of the line over as part
+// of the input folder, and the run says so in these words.
+TEST(DocumentTasks, TheQuoteTrapPrintsWhatTheGuideShows) {
+  const std::string guide = ReadSource("docs/USER-GUIDE.md");
+  const std::string shown =
+      "Cannot open directory C:\\\\Weather\\\\June 2023\" june-out\\\\ -wswin\\\\!";
+  ASSERT_NE(guide.find(shown), std::string::npos);
+  Places places;
+  fs::create_directories(places.weather + "\\June 2023");
+  const std::string typed = Substituted(
+      places, std::string(kProgram) + " \"C:\\Weather\\June 2023\\\" june-out\\ -wswin");
+  // The redirection comes first, so that the line ends where the owner's
+  // does: what follows the trap's quote is all the program's.
+  const std::string command =
+      "\"cd /d " + places.weather + " && > " + places.dir.path() + "stdout.txt " + typed + "\"";
+  EXPECT_EQ(std::system(command.c_str()), 2);
+  EXPECT_NE(ReadFile(places.dir.path() + "stdout.txt")
+                .find("Cannot open directory " + places.weather +
+                      "\\June 2023\" june-out\\ -wswin\\!\a\r\n"),
+            std::string::npos)
+      << ReadFile(places.dir.path() + "stdout.txt");
+}
+#endif
+
+}  // namespace
+}  // namespace tornquil
