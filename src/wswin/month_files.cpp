@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/ascii.h"
+
 #include "wswin/import_file.h"
 
 namespace tornquil {
@@ -12,9 +14,12 @@ constexpr std::size_t kMonthAt = 3;
 constexpr std::size_t kYearAt = 8;
 constexpr std::size_t kDateLength = 10;
 
-// Whether `line` begins with a date column "dd.mm.yyyy".
+// Whether `line` begins with a date column "dd.mm.yyyy": the digits that
+// name the month's file are digits, so that no other text makes a name.
 bool IsDated(std::string_view line) {
-  return line.size() >= kDateLength && line[2] == '.' && line[5] == '.';
+  return line.size() >= kDateLength && line[2] == '.' && line[5] == '.' &&
+         IsAsciiDigit(line[kMonthAt]) && IsAsciiDigit(line[kMonthAt + 1]) &&
+         IsAsciiDigit(line[kYearAt]) && IsAsciiDigit(line[kYearAt + 1]);
 }
 
 std::array<char, 4> MonthOf(std::string_view line) {
@@ -62,7 +67,8 @@ Failure SwitchTo(MonthFiles& months, const std::string& path) {
 }  // namespace
 
 Failure WriteMonthLine(MonthFiles& months, std::string_view line, int field_count) {
-  if (IsDated(line)) {
+  const bool dated = IsDated(line);
+  if (dated) {
     const std::array<char, 4> month = MonthOf(line);
     if (months.current == MonthFiles::kNoFile || !months.current_dated ||
         month != months.current_month) {
@@ -81,7 +87,8 @@ Failure WriteMonthLine(MonthFiles& months, std::string_view line, int field_coun
   WswinFileCounts& counts = target.counts;
   ++counts.lines;
   counts.field_count = field_count;
-  if (!IsDated(line)) {
+  // Empty date and time columns, as the run counts them for one file.
+  if (line.starts_with(';')) {
     if (counts.lines_without_date == 0) counts.first_line_without_date = months.record_line;
     ++counts.lines_without_date;
   }
