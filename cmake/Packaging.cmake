@@ -11,41 +11,55 @@
 # changelog, the user guide and the sample export.
 
 if(WIN32)
-  # The zip is for station owners, who open its texts in Notepad: the README
-  # is the README.md section written for them (between its two marker lines)
-  # and a pointer to the guide, and both are text files with CR LF line ends.
-  # The developers' README would point to files that are not in the zip.
-  set(TORNQUIL_USER_TEXTS ${CMAKE_BINARY_DIR}/user-texts)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/USER-GUIDE.md)
-  file(READ ${CMAKE_SOURCE_DIR}/README.md TORNQUIL_README)
-  set(TORNQUIL_BEGIN_MARK "<!-- zip README begins -->\n")
-  set(TORNQUIL_END_MARK "<!-- zip README ends -->")
-  string(FIND "${TORNQUIL_README}" "${TORNQUIL_BEGIN_MARK}" TORNQUIL_BEGIN)
-  string(FIND "${TORNQUIL_README}" "${TORNQUIL_END_MARK}" TORNQUIL_END)
-  if(TORNQUIL_BEGIN EQUAL -1 OR TORNQUIL_END LESS TORNQUIL_BEGIN)
-    message(FATAL_ERROR "README.md lacks the marker lines of the zip's README")
+  # The zip is for station owners, who open its texts in Notepad: plain text
+  # that pandoc writes from the Markdown at build time (cmake/PlainText.cmake
+  # says how). The README is the README.md section written for them (between
+  # its two marker lines); the developers' README would point to files that
+  # are not in the zip. The changelog and the licence get ".txt", so that a
+  # double-click opens them.
+  find_program(TORNQUIL_PANDOC pandoc)
+  if(NOT TORNQUIL_PANDOC)
+    message(FATAL_ERROR "The zip's texts need pandoc (Debian package pandoc); "
+                        "scripts/build-windows.sh installs it")
   endif()
-  string(LENGTH "${TORNQUIL_BEGIN_MARK}" TORNQUIL_MARK_LENGTH)
-  math(EXPR TORNQUIL_BEGIN "${TORNQUIL_BEGIN} + ${TORNQUIL_MARK_LENGTH}")
-  math(EXPR TORNQUIL_LENGTH "${TORNQUIL_END} - ${TORNQUIL_BEGIN}")
-  string(SUBSTRING "${TORNQUIL_README}" ${TORNQUIL_BEGIN} ${TORNQUIL_LENGTH} TORNQUIL_USER_README)
-  # Marker comments (for the test that holds the documents' sample runs
-  # against the golden files) are no text for the reader.
-  string(REGEX REPLACE "<!--[^\n]*-->\n" "" TORNQUIL_USER_README "${TORNQUIL_USER_README}")
-  # The guide is docs\USER-GUIDE.txt in the zip.
-  string(REPLACE "docs/USER-GUIDE.md" "docs\\USER-GUIDE.txt" TORNQUIL_USER_README
-                 "${TORNQUIL_USER_README}")
-  file(CONFIGURE OUTPUT ${TORNQUIL_USER_TEXTS}/README.txt
-       CONTENT "# Tornquil ${TORNQUIL_VERSION_TEXT} for Windows\n\n${TORNQUIL_USER_README}"
-       @ONLY NEWLINE_STYLE CRLF)
-  file(READ ${CMAKE_SOURCE_DIR}/docs/USER-GUIDE.md TORNQUIL_GUIDE)
-  string(REGEX REPLACE "<!--[^\n]*-->\n" "" TORNQUIL_GUIDE "${TORNQUIL_GUIDE}")
-  file(CONFIGURE OUTPUT ${TORNQUIL_USER_TEXTS}/USER-GUIDE.txt CONTENT "${TORNQUIL_GUIDE}"
-       @ONLY NEWLINE_STYLE CRLF)
+  set(TORNQUIL_USER_TEXTS ${CMAKE_BINARY_DIR}/user-texts)
+  set(TORNQUIL_PLAIN_TEXT ${CMAKE_SOURCE_DIR}/cmake/PlainText.cmake)
+  set(TORNQUIL_PLAIN_FILTER ${CMAKE_SOURCE_DIR}/cmake/plain-text.lua)
+  set(TORNQUIL_PLAIN_COMMAND ${CMAKE_COMMAND} -DPANDOC=${TORNQUIL_PANDOC}
+                             -DFILTER=${TORNQUIL_PLAIN_FILTER})
+  add_custom_command(
+    OUTPUT ${TORNQUIL_USER_TEXTS}/README.txt
+    COMMAND ${TORNQUIL_PLAIN_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/README.md
+            -DOUTPUT=${TORNQUIL_USER_TEXTS}/README.txt "-DBEGIN_MARK=<!-- zip README begins -->"
+            "-DEND_MARK=<!-- zip README ends -->"
+            "-DTITLE=Tornquil ${TORNQUIL_VERSION_TEXT} for Windows" -P ${TORNQUIL_PLAIN_TEXT}
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${TORNQUIL_PLAIN_TEXT} ${TORNQUIL_PLAIN_FILTER}
+    COMMENT "Writing README.txt"
+    VERBATIM)
+  function(tornquil_plain_text source name)
+    add_custom_command(
+      OUTPUT ${TORNQUIL_USER_TEXTS}/${name}
+      COMMAND ${TORNQUIL_PLAIN_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/${source}
+              -DOUTPUT=${TORNQUIL_USER_TEXTS}/${name} -P ${TORNQUIL_PLAIN_TEXT}
+      DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${TORNQUIL_PLAIN_TEXT} ${TORNQUIL_PLAIN_FILTER}
+      COMMENT "Writing ${name}"
+      VERBATIM)
+  endfunction()
+  tornquil_plain_text(docs/USER-GUIDE.md USER-GUIDE.txt)
+  tornquil_plain_text(CHANGELOG.md CHANGELOG.txt)
+  # The licence as it is, but with CR LF and the byte-order mark like the others.
+  file(READ ${CMAKE_SOURCE_DIR}/LICENSE TORNQUIL_LICENSE)
+  string(ASCII 239 187 191 TORNQUIL_BYTE_ORDER_MARK)
+  file(CONFIGURE OUTPUT ${TORNQUIL_USER_TEXTS}/LICENSE.txt
+       CONTENT "${TORNQUIL_BYTE_ORDER_MARK}${TORNQUIL_LICENSE}" @ONLY NEWLINE_STYLE CRLF)
+  add_custom_target(
+    tornquil_user_texts ALL
+    DEPENDS ${TORNQUIL_USER_TEXTS}/README.txt ${TORNQUIL_USER_TEXTS}/USER-GUIDE.txt
+            ${TORNQUIL_USER_TEXTS}/CHANGELOG.txt)
 
   install(TARGETS tornquil RUNTIME DESTINATION .)
-  install(FILES ${TORNQUIL_USER_TEXTS}/README.txt LICENSE CHANGELOG.md DESTINATION .)
+  install(FILES ${TORNQUIL_USER_TEXTS}/README.txt ${TORNQUIL_USER_TEXTS}/LICENSE.txt
+                ${TORNQUIL_USER_TEXTS}/CHANGELOG.txt DESTINATION .)
   install(FILES ${TORNQUIL_USER_TEXTS}/USER-GUIDE.txt DESTINATION docs)
   install(DIRECTORY examples/export DESTINATION examples)
 else()

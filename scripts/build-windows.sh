@@ -12,22 +12,9 @@ jobs="${TORNQUIL_JOBS:-2}"
 
 # The compiler and the tools to run its output; googletest is built from
 # source with the cross compiler, so its source package is needed too; unzip
-# lists the release zip.
-packages=(g++-mingw-w64-x86-64 wine wine64 googletest cmake ninja-build unzip)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if ((${#missing[@]} > 0)); then
-  echo "installing: ${missing[*]}"
-  started=$SECONDS
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  echo "install took $((SECONDS - started)) s"
-fi
+# lists the release zip; pandoc writes the zip's texts.
+"$repo/scripts/install-deps.sh" g++-mingw-w64-x86-64 wine wine64 googletest cmake ninja-build \
+  unzip pandoc
 
 started=$SECONDS
 # The preset's build directory, unless TORNQUIL_WINDOWS_BUILD_DIR names another.
@@ -63,7 +50,7 @@ stage=$(tr '[:upper:]' '[:lower:]' <<<"${short#"$major_minor"}")
 # Every file, and nothing else, under the one folder: the texts for users,
 # not the developers' README.md.
 expected=$(
-  for path in Tornquil.exe README.txt LICENSE CHANGELOG.md docs/USER-GUIDE.txt; do
+  for path in Tornquil.exe README.txt LICENSE.txt CHANGELOG.txt docs/USER-GUIDE.txt; do
     echo "$folder/$path"
   done
   for sample in "$repo"/examples/export/*; do
@@ -77,15 +64,50 @@ if [ "$(sort <<<"$listing")" != "$(sort <<<"$expected")" ]; then
   diff <(sort <<<"$expected") <(sort <<<"$listing") >&2 || true
   fail "the zip does not hold exactly the files above (< missing, > extra)"
 fi
-# The two texts open well in Notepad: every line ends in CR LF. The README is
-# the users' (it shows how to run Tornquil.exe, and names no file of the
-# repository that the zip does not hold).
-for text in README.txt docs/USER-GUIDE.txt; do
-  lines=$(unzip -p "$zip" "$folder/$text" | tr -cd '\n' | wc -c)
-  crlf_lines=$(unzip -p "$zip" "$folder/$text" | grep -c $'\r$' || true)
-  [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf_lines" ] ||
-    fail "$text: $crlf_lines of its $lines lines end in CR LF"
-done
+# The texts open well in any Notepad: UTF-8 with a byte-order mark, every
+# line ending in CR LF. Outside the verbatim blocks (commands, console lines:
+# the lines that stand in a fenced block of their Markdown source) no line is
+# over 78 characters, and no Markdown is left (** for bold, code fences,
+# links within the document, table rules).
+check_text() {
+  local text=$1 source=$2
+  unzip -p "$zip" "$folder/$text" >"$build_dir/packages/check.txt"
+  perl -CS -e '
+    use strict; use warnings;
+    my ($text, $source, $name) = @ARGV;
+    open my $markdown, "<:encoding(UTF-8)", $source or die "$source: $!";
+    my (%verbatim, $fenced);
+    while (my $line = <$markdown>) {
+      $line =~ s/\r?\n\z//;
+      if ($line =~ /^\s*```/) { $fenced = !$fenced; next }
+      (my $bare = $line) =~ s/^\s+//;
+      $verbatim{$bare} = 1 if $fenced && $bare ne "";
+    }
+    open my $file, "<:raw", $text or die "$text: $!";
+    my $bytes = do { local $/; <$file> };
+    my @problems;
+    push @problems, "no UTF-8 byte-order mark" unless $bytes =~ s/\A\xEF\xBB\xBF//;
+    push @problems, "a line end that is no CR LF"
+      if $bytes =~ /(?<!\r)\n/ || $bytes =~ /\r(?!\n)/ || $bytes !~ /\r\n\z/;
+    utf8::decode($bytes) or push @problems, "bytes that are no UTF-8";
+    my $number = 0;
+    for my $line (split /\r\n/, $bytes) {
+      $number++;
+      (my $bare = $line) =~ s/^\s+//;
+      next if $verbatim{$bare};
+      push @problems, "line $number has " . length($line) . " characters" if length($line) > 78;
+      push @problems, "line $number holds Markdown: $line"
+        if $line =~ /\*\*|```|\]\(#|\|---/;
+    }
+    print "$name: $_\n" for @problems;
+    exit(@problems ? 1 : 0);
+  ' "$build_dir/packages/check.txt" "$source" "$text" >&2 || fail "$text is no plain text for Notepad"
+  rm -f "$build_dir/packages/check.txt"
+}
+check_text README.txt "$repo/README.md"
+check_text docs/USER-GUIDE.txt "$repo/docs/USER-GUIDE.md"
+check_text CHANGELOG.txt "$repo/CHANGELOG.md"
+check_text LICENSE.txt "$repo/LICENSE"
 readme=$(unzip -p "$zip" "$folder/README.txt")
 grep -q 'Tornquil.exe ' <<<"$readme" || fail "README.txt shows no command"
 ! grep -q 'scripts/\|CONTRIBUTING\|USER-GUIDE.md' <<<"$readme" ||

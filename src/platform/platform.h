@@ -99,7 +99,9 @@ inline constexpr std::string_view kTemporaryFilePattern = ".tornquil-*.tmp";
 // run can say it passed over it without ever opening it: opening a FIFO
 // waits for a writer, and a device can deliver bytes without end.
 // Directories of a matching name are listed apart too ("." and ".." never),
-// for the hint where the export files may be instead.
+// for the hint where the export files may be instead, and links to
+// directories apart again: the hint follows none, since a link can lead far
+// away or round in a loop.
 // Windows keeps names in UTF-16 and the program in the ANSI code page: an
 // entry whose name that code page cannot write is named apart too, with each
 // character it lacks shown as "?", and never opened, since no name the
@@ -109,6 +111,7 @@ struct FoundEntries {
   std::vector<std::string> not_files;
   std::vector<std::string> directories;
   std::vector<std::string> unwritable_names;
+  std::vector<std::string> directory_links;
 };
 
 class Platform {

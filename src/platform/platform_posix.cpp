@@ -188,7 +188,10 @@ int ListDirectory(DIR* dir, int stat_directory, const std::string& prefix,
     } else if (!S_ISDIR(info.st_mode)) {
       found->not_files.emplace_back(name);
     } else if (name != "." && name != "..") {
-      found->directories.emplace_back(name);
+      struct stat own;
+      const bool link = ::fstatat(stat_directory, path.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISLNK(own.st_mode);
+      (link ? found->directory_links : found->directories).emplace_back(name);
     }
   }
   ::closedir(dir);

@@ -419,7 +419,13 @@ class Win32Platform : public Platform {
       // makes both platforms collect exactly the same files.
       if (!MatchesWildcard(name.text, name_pattern, AnsiLeadBytes())) continue;
       if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (name.text != "." && name.text != "..") found->directories.push_back(name.text);
+        if (name.text == "." || name.text == "..") continue;
+        // Only symbolic links and junctions lead elsewhere; other reparse
+        // points (a cloud folder's placeholders) are folders in place.
+        const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                          (wide_entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                           wide_entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+        (link ? found->directory_links : found->directories).push_back(name.text);
         continue;
       }
       if (!name.exact) {

@@ -1,6 +1,7 @@
 #include "run/command_line.h"
 
 #include <optional>
+#include <string_view>
 
 #include "base/ascii.h"
 
@@ -31,6 +32,22 @@ std::optional<std::size_t> MonthlyWithoutWswin(const std::vector<std::string>& a
 }
 
 }  // namespace
+
+std::string MeantSwitch(const std::string& argument) {
+  std::string_view word = argument;
+  if (word.starts_with("--")) {
+    word.remove_prefix(2);
+  } else if (word.starts_with('/')) {
+    word.remove_prefix(1);
+  } else {
+    return {};
+  }
+  std::string meant(1, '-');
+  meant.append(word);
+  if (!IsSwitch(meant)) return {};
+  for (char& c : meant) c = ToLowerAscii(c);
+  return meant;
+}
 
 Request ReadRequest(const std::vector<std::string>& args, const PathStyle& style) {
   if (args.empty()) return Request::kUsageForMissingArgument;
@@ -67,7 +84,10 @@ std::vector<std::string> IgnoredArgumentNotices(const std::vector<std::string>& 
     const std::string& argument = args[i];
     if (IsSwitch(argument)) continue;
     const std::string named = "argument " + std::to_string(i + 1) + " \"" + argument + "\"";
-    if (argument.starts_with('-')) {
+    if (const std::string meant = MeantSwitch(argument); !meant.empty()) {
+      notices.push_back(named + " is no switch and is ignored; to ask for that switch, write " +
+                        meant);
+    } else if (argument.starts_with('-')) {
       notices.push_back(named +
                         " is no switch and is ignored; the switches are -wswin, -monthly, -csv, "
                         "-empty, -debug, -ansi and -ascii");

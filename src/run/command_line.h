@@ -24,6 +24,11 @@ Request ReadRequest(const std::vector<std::string>& args, const PathStyle& style
 // a switch). Other arguments are ignored.
 RunOptions ParseSwitches(const std::vector<std::string>& args);
 
+// The switch that a Windows habit ("/wswin") or a long-option habit
+// ("--wswin") wrote, in any letter case, as "-wswin"; empty for any other
+// word. Such a word is never an output path, wherever it stands.
+std::string MeantSwitch(const std::string& argument);
+
 // The notices for the arguments that ParseSwitches ignores and that are no
 // output path: a word that looks like a switch but is none ("-wswn"), and a
 // third or later word that is no switch ("tornquil in/ -wswin out/" would

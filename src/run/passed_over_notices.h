@@ -4,6 +4,7 @@
 // cannot place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,9 +15,24 @@ namespace tornquil {
 // For a run that found no main records in `input_directory` (empty, or
 // ending in a path delimiter): whether no file is named like a main export
 // there, or the files so named hold no line. With no such file, one found
-// in a subfolder (one level down) is named, since subfolders are not
-// searched. Empty when the folder lists main export files that hold lines.
-std::string NoMainRecordsNotice(Platform& platform, const std::string& input_directory);
+// in a subfolder (up to three levels down, the shallowest first) is named,
+// since subfolders are not searched; that search stops after
+// `hint_entry_limit` entries. Empty when the folder lists main export files
+// that hold lines.
+inline constexpr std::size_t kHintEntryLimit = 10000;
+std::string NoMainRecordsNotice(Platform& platform, const std::string& input_directory,
+                                std::size_t hint_entry_limit = kHintEntryLimit);
+
+// For a run over `input_directory` that holds main export files but no
+// extra-sensor file at all (no all-sensors file, no older-export file): that
+// the results hold the main records only, and which files would have held
+// the rest. Empty otherwise.
+std::string NoExtraSensorFilesNotice(Platform& platform, const std::string& input_directory);
+
+// For a run over `input_directory` with all-sensors files: the main files
+// whose month (the first six characters of the name, YYYYMM) has none, whose
+// records thus get no extra-sensor values. Empty when every month has one.
+std::string MonthsWithoutAllSensorsNotice(Platform& platform, const std::string& input_directory);
 
 // The number of older-export files (Sensor, Sensor1, CH and SM files) in
 // `input_directory`; a search that fails counts none.

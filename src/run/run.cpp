@@ -121,6 +121,11 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
     const std::string& in = context.paths.input_directory;
     const int older = written ? CountOlderExportFiles(context.platform, in) : 0;
     if (older > 0) context.console.Warn(OlderExportPassedOverNotice(older, in));
+    // A month whose all-sensors file was not copied gets no channel values.
+    // Beside an older export that notice above says it for its months.
+    const std::string lacking =
+        written && older == 0 ? MonthsWithoutAllSensorsNotice(context.platform, in) : "";
+    if (!lacking.empty()) context.console.Warn(lacking);
     return Status::Continue();
   }
 
@@ -139,6 +144,11 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
   if (Failure failure = MergeTemperatureChannels(tools, work)) {
     return EndRebuild(context, failure);
   }
+  // A forgotten all-sensors file leaves every extra-sensor column empty, and
+  // the run would otherwise end as if nothing were missing.
+  const std::string none =
+      NoExtraSensorFilesNotice(context.platform, context.paths.input_directory);
+  if (!none.empty()) context.console.Warn(none);
   return Status::Continue();
 }
 
@@ -226,6 +236,8 @@ Status Convert(RunContext& context, const std::vector<Argument>& args) {
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputCsv(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckFinalNames(context)));
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckLeftOverIntermediates(context)));
+  // Once the name is known to be written: a refused one gets its reason alone.
+  WarnIfOutputNameLooksLikeAFolder(context);
   TORNQUIL_RETURN_IF_ENDED(EndRun(context, LockOutputDirectory(context)));
   RemoveLeftoverTemporaryFiles(context);
 

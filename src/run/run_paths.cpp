@@ -1,5 +1,6 @@
 #include "run/run_paths.h"
 
+#include "run/command_line.h"
 #include "wswin/import_file.h"
 
 namespace tornquil {
@@ -20,7 +21,7 @@ std::string WithTrailingDelimiter(std::string directory, const PathStyle& style)
 }
 
 bool IsOutputPath(const std::string& argument) {
-  return argument.empty() || argument[0] != '-';
+  return (argument.empty() || argument[0] != '-') && MeantSwitch(argument).empty();
 }
 
 RunPaths ResolvePaths(const std::vector<std::string>& args, const PathStyle& style) {

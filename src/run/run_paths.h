@@ -20,7 +20,8 @@ struct RunPaths {
 // Appends the style's delimiter unless `directory` is empty or already ends in one.
 std::string WithTrailingDelimiter(std::string directory, const PathStyle& style);
 
-// Whether argument 2 is an output path: it is unless it begins with "-".
+// Whether argument 2 is an output path: it is unless it begins with "-" or
+// is a switch written the Windows or long-option way ("/wswin", "--csv").
 bool IsOutputPath(const std::string& argument);
 
 // Splits the arguments into the run's paths (args is not empty).

@@ -103,6 +103,21 @@ void TrimOutputFolderNames(RunContext& context) {
       WithoutTrailingBlanksAndDots(context.paths.output_directory, style.lead_bytes);
 }
 
+void WarnIfOutputNameLooksLikeAFolder(RunContext& context) {
+  const RunPaths& paths = context.paths;
+  const std::string& name = paths.output_file_name;
+  if (name.empty() || name.find('.') != std::string::npos) return;
+  const char delimiter = context.platform.Paths().appended_delimiter;
+  const std::string argument = ShownName(paths.output_directory + name);
+  const std::string others =
+      paths.output_directory.empty() ? "the current folder" : ShownName(paths.output_directory);
+  context.console.Warn("argument 2 \"" + argument + "\" names the combined CSV file " + argument +
+                       ", since no folder of that name exists: the other files (default.csv, "
+                       "allsensors.csv, the WSWin file, tornquil.lock) go to " +
+                       others + "; write it as " + argument + delimiter + " (with a closing " +
+                       delimiter + ") to have a folder made for all the results");
+}
+
 Failure CheckOutputName(RunContext& context, bool argument_exact) {
   const RunPaths& paths = context.paths;
   if (argument_exact && !NamesAFileOfTheRun(paths.output_file_name) &&

@@ -31,6 +31,12 @@ void TakeDirectoryArgumentAsDirectory(RunContext& context);
 // writes into the folder the system shows under that name, and says so.
 void TrimOutputFolderNames(RunContext& context);
 
+// After TakeDirectoryArgumentAsDirectory: an output argument that still names
+// a file, and one without an extension, was most likely meant as a new folder
+// ("2023-06-out" for "2023-06-out\"). It stays the combined CSV's name, and a
+// notice says so, where the other files go, and how to make it a folder.
+void WarnIfOutputNameLooksLikeAFolder(RunContext& context);
+
 // The checks of the output CSV's name that need no disk, made before the
 // output directory is: fails with kRefuse on the output CSV when the name,
 // letter case ignored, is that of an intermediate file or the lock file, when

@@ -132,6 +132,9 @@ TEST(NativePlatform, EntriesThatAreNoRegularFilesAreNamedApart) {
   EXPECT_EQ(found.files, (std::vector<std::string>{"202401A.CSV", "202403A.CSV"}));
   EXPECT_EQ(found.not_files,
             (std::vector<std::string>{"202402A.CSV", "202404A.CSV", "202405A.CSV", "202406A.CSV"}));
+  // A link to a directory is listed apart from directories.
+  EXPECT_EQ(found.directory_links, std::vector<std::string>{"202407A.CSV"});
+  EXPECT_TRUE(found.directories.empty());
 
   // Opening one by name fails at once (a FIFO without a writer would
   // otherwise wait for ever); only a missing file counts as not found.

@@ -96,13 +96,25 @@ TEST(IgnoredArgumentNotices, NameEachArgumentTheRunPassesOver) {
       {{"in/", "out"}, {}},
       {{"in/", "-wswn"}, {"argument 2 \"-wswn\"" + std::string(kNoSwitchTail)}},
       {{"in/", "out/", "--csv", "-csv2", "-"},
-       {"argument 3 \"--csv\"" + std::string(kNoSwitchTail),
+       {"argument 3 \"--csv\" is no switch and is ignored; to ask for that switch, write -csv",
         "argument 4 \"-csv2\"" + std::string(kNoSwitchTail),
         "argument 5 \"-\"" + std::string(kNoSwitchTail)}},
       {{"in/", "-wswin", "myout/"}, {"argument 3 \"myout/\"" + std::string(kThirdArgumentTail)}},
       {{"in/", "out/", "/csv", ""},
-       {"argument 3 \"/csv\"" + std::string(kThirdArgumentTail),
+       {"argument 3 \"/csv\" is no switch and is ignored; to ask for that switch, write -csv",
         "argument 4 \"\"" + std::string(kThirdArgumentTail)}},
+      // A switch written the Windows or long-option way is no output path,
+      // as argument 2 too; a word that only begins like one is.
+      {{"in/", "/WSWin"},
+       {"argument 2 \"/WSWin\" is no switch and is ignored; to ask for that switch, write "
+        "-wswin"}},
+      {{"in/", "--monthly", "out/"},
+       {"argument 2 \"--monthly\" is no switch and is ignored; to ask for that switch, write "
+        "-monthly",
+        "argument 3 \"out/\"" + std::string(kThirdArgumentTail)}},
+      {{"in/", "/wswin2"}, {}},
+      {{"in/", "/"}, {}},
+      {{"in/", "/-csv"}, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IgnoredArgumentNotices(c.args), c.notices) << c.args.size();
@@ -115,6 +127,7 @@ TEST(IgnoredArgumentNotices, NameEachArgumentTheRunPassesOver) {
 TEST(SaidNotices, IgnoredArgumentsAreNamedAndChangeNothing) {
   TempDir dir;
   WriteMainExport(dir);
+  dir.Write("in/202406Allsensors_A.CSV", CrLf({"Time,CH1", "2024/6/1 0:00,5.0"}));
   const std::string in = dir.Subdirectory("in");
   const std::string out = dir.Subdirectory("out");
 
@@ -151,7 +164,20 @@ TEST(SaidNotices, AFolderWithoutMainExportFilesIsExplained) {
       "no file named like a monthly main export (2??????.CSV, such as 202405A.CSV) is in ";
   const std::vector<Case> cases = {
       {"empty folder", {"sd/"}, nothing_here + "{in}" + none},
-      {"two levels down", {"sd/WEATHER/2024/202405A.CSV"}, nothing_here + "{in}" + none},
+      {"three levels down",
+       {"sd/WEATHER/2024/202405A.CSV"},
+       nothing_here + "{in}: there is nothing to convert; {in}sd{/}WEATHER{/}2024{/}202405A.CSV "
+                      "is one, but subfolders are not searched: give {in}sd{/}WEATHER{/}2024{/} "
+                      "as the input folder"},
+      {"four levels down", {"sd/WEATHER/2024/05/202405A.CSV"}, nothing_here + "{in}" + none},
+      {"the shallowest first",
+       {"a/b/c/202401A.CSV", "a/b/202402A.CSV", "z/y/202403A.CSV"},
+       nothing_here + "{in}: there is nothing to convert; {in}a{/}b{/}202402A.CSV is one, but "
+                      "subfolders are not searched: give {in}a{/}b{/} as the input folder"},
+      {"name order within a level",
+       {"b/a/202402A.CSV", "a/z/202401A.CSV", "a/notes.txt"},
+       nothing_here + "{in}: there is nothing to convert; {in}a{/}z{/}202401A.CSV is one, but "
+                      "subfolders are not searched: give {in}a{/}z{/} as the input folder"},
       {"older channel files only", {"2018CH1A.CSV", "2021SM1A.CSV"}, nothing_here + "{in}" + none},
       {"one level down",
        {"2024/202405A.CSV", "2024/202406A.CSV", "2023/202312A.CSV", "notes/readme.txt"},
@@ -220,7 +246,13 @@ TEST(SaidNotices, OlderExportFilesBesideAllSensorsFilesAreCounted) {
                   "(2?????Allsensors_?.CSV), and then only those give extra-sensor values, so "
                   "the older months' records get none; convert the older months from a folder "
                   "of their own"}));
-  EXPECT_EQ(reference.notices, "");
+  // Without the older export's files, its month is one without an
+  // all-sensors file.
+  EXPECT_EQ(reference.notices,
+            CrLf({"warning: 1 main file in " + newer.Subdirectory("in") +
+                  " has no all-sensors file of its month (such as 201804Allsensors_A.CSV for "
+                  "201804A.CSV): 201804A.CSV; its records get no extra-sensor values; copy the "
+                  "missing files from the station's card into the folder too"}));
   EXPECT_EQ(result.console, ReplaceAll(reference.console, newer.path(), mixed.path()));
   EXPECT_EQ(Files(mixed, "out"), Files(newer, "out"));
 }

@@ -55,7 +55,11 @@ TEST(ShownName, NamesOnTheConsoleAndInNoticesButNotOnDisk) {
                   "merging all files", "2 *2024/5/31 23:55,* --> *2024/6/1 0:00,*",
                   "Wrote 3 lines with 3 fields to " + shown_out + "r?.csv with 1 errors."}));
   EXPECT_EQ(result.notices,
-            CrLf({"warning: " + in + "2?BELL1.CSV is not a regular file: passed over"}));
+            CrLf({"warning: " + in + "2?BELL1.CSV is not a regular file: passed over",
+                  "warning: 1 main file in " + in +
+                      " has no all-sensors file of its month (such as 2?[31mAllsensors_X.CSV for "
+                      "2?[31mX.CSV): 2?[31mX.CSV; its records get no extra-sensor values; copy "
+                      "the missing files from the station's card into the folder too"}));
   EXPECT_EQ(dir.Read("o\rut/r\x1b.csv"),
             CrLf({"Time,Indoor(C),CH1", "2024/5/31 23:55,20.0", "2024/6/1 0:00,21.0,5.0"}));
 #endif
