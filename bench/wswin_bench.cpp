@@ -19,9 +19,11 @@ struct SplitSample {
   SplitSample(std::string_view header_line, std::string_view record_line) {
     SplitFields(header_line, ',', *header);
     field_count = SplitFields(record_line, ',', *record);
+    LocateFields(record_line, ',', *spots);
   }
   std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
   std::unique_ptr<FieldArray> record = std::make_unique<FieldArray>();
+  std::unique_ptr<FieldSpots> spots = std::make_unique<FieldSpots>();  // views of the record line
   int field_count = 0;
 };
 
@@ -53,7 +55,7 @@ void BM_BuildWswinLine(benchmark::State& state, std::string_view header_line,
   const WswinColumnUnits units = ColumnUnitsOf(*layout, *sample.header);
   std::string line;
   for (auto _ : state) {
-    BuildWswinLine(*sample.record, layout->map, units, false, settings, line);
+    BuildWswinLine(*sample.spots, std::nullopt, layout->map, units, false, settings, line);
     benchmark::DoNotOptimize(line.data());
   }
 }

@@ -27,19 +27,23 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
   return name;
 }
 
+void AppendStationDateTime(const DateTime& value, std::string& out) {
+  // "dd.mm.yyyy;hh:mm", as the patterns of WswinDateTime write it.
+  char text[] = "dd.mm.yyyy;hh:mm";
+  PutTwoDigits(text, value.day);
+  PutTwoDigits(text + 3, value.month);
+  PutTwoDigits(text + 6, value.year / 100);
+  PutTwoDigits(text + 8, value.year % 100);
+  PutTwoDigits(text + 11, value.hour);
+  PutTwoDigits(text + 14, value.minute);
+  out.append(text, sizeof text - 1);
+}
+
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out) {
   // The station's own form, as nearly every record has it, is written
-  // straight: "dd.mm.yyyy;hh:mm", as the patterns below write it.
+  // straight.
   if (std::optional<DateTime> value = ReadStationTimeField(field, settings)) {
-    char text[] = "dd.mm.yyyy;hh:mm";
-    PutTwoDigits(text, value->day);
-    PutTwoDigits(text + 3, value->month);
-    PutTwoDigits(text + 6, value->year / 100);
-    PutTwoDigits(text + 8, value->year % 100);
-    PutTwoDigits(text + 11, value->hour);
-    PutTwoDigits(text + 14, value->minute);
-    out.append(text, sizeof text - 1);
-    return;
+    return AppendStationDateTime(*value, out);
   }
   const char separator = RecordDateSeparator(field);
   DateFormat reading;

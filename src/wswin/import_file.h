@@ -26,6 +26,10 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings);
 // `field`: "dd.mm.yyyy;hh:mm", or a lone ";" when the field is no date-time.
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out);
 
+// The same columns of a field that ReadStationTimeField read as `value`: what
+// WswinDateTime appends for that field, without reading it again.
+void AppendStationDateTime(const DateTime& value, std::string& out);
+
 // Creates the file `path` into `*file` and writes the code line. The file
 // takes its final name when `*file` is committed.
 Failure CreateWswinFile(Platform& platform, const std::string& path, OutputFile* file);

@@ -1,5 +1,8 @@
 #include "wswin/layouts.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "wswin/import_file.h"
 
 namespace tornquil {
@@ -69,6 +72,24 @@ bool Matches(const InputLayout& layout, int field_count, const FieldArray& heade
          header[layout.marker_field].find(layout.marker) != std::string_view::npos;
 }
 
+// Puts the `size` bytes at `value` (at most 8) with every point made a
+// comma, as PutPassedValue does without `empty`, reading and writing eight
+// bytes: the bytes after the value must be readable, and `out` must have
+// room for eight. Returns the end of what was put.
+char* PutShortValue(const char* value, std::size_t size, char* out) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::uint64_t word;
+  std::memcpy(&word, value, sizeof word);
+  // The top bit of each byte that is a point, moved down to the bit in which
+  // "." (0x2E) and "," (0x2C) differ.
+  const std::uint64_t x = word ^ (kOnes * '.');
+  const std::uint64_t points = ~(((x & kLow7) + kLow7) | x | kLow7);
+  word ^= points >> 6;
+  std::memcpy(out, &word, sizeof word);
+  return out + size;
+}
+
 }  // namespace
 
 const InputLayout* SelectLayout(int field_count, const FieldArray& header) {
@@ -86,20 +107,33 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
   return units;
 }
 
-void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
-                    const WswinColumnUnits& units, bool empty, const TextSettings& settings,
-                    std::string& out) {
+void BuildWswinLine(const FieldSpots& record, const std::optional<DateTime>& station_time,
+                    const WswinColumnMap& fields, const WswinColumnUnits& units, bool empty,
+                    const TextSettings& settings, std::string& out) {
   out.clear();
-  WswinDateTime(record[1], settings, out);
+  if (station_time) {
+    AppendStationDateTime(*station_time, out);
+  } else {
+    WswinDateTime(record[1], settings, out);
+  }
   // Values that pass through are put into a buffer on the stack, which goes
   // to `out` in one piece; a converted value is appended to `out` itself.
-  char values[kWswinValueColumns * (kMaxFieldLength + 1)];
+  // The buffer has room for eight bytes past the longest line.
+  char values[kWswinValueColumns * (kMaxFieldLength + 1) + 8];
   char* put = values;
+  const char* const line_end = record.line().data() + record.line().size();
   for (int column = 0; column < kWswinValueColumns; ++column) {
     const std::string_view value = record[fields[column]];
     if (units[column] == UnitConversion::kNone) {
       *put++ = ';';
-      put = PutPassedValue(value, empty, put);
+      // Nearly every value is a few bytes long: it goes as one word, read
+      // from the line where eight bytes are left to read.
+      if (value.empty()) continue;  // it may lie in no line at all (field 0)
+      if (!empty && value.size() <= 8 && line_end - value.data() >= 8) {
+        put = PutShortValue(value.data(), value.size(), put);
+      } else {
+        put = PutPassedValue(value, empty, put);
+      }
       continue;
     }
     out.append(values, static_cast<std::size_t>(put - values));

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "text/field_split.h"
 #include "text/text_settings.h"
 #include "wswin/convert.h"
@@ -36,9 +38,11 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
 // then the 35 converted values, separated by ";". The record field and the
 // conversion of every column are chosen once for all records of a field
 // count (wswin/wswin_columns.h). A column fed by field 0 (a slot never
-// filled) stays empty.
-void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
-                    const WswinColumnUnits& units, bool empty, const TextSettings& settings,
-                    std::string& out);
+// filled) stays empty. `station_time` is field 1 as ReadStationTimeField
+// read it, when the caller has read it already; without it, field 1 is read
+// here.
+void BuildWswinLine(const FieldSpots& record, const std::optional<DateTime>& station_time,
+                    const WswinColumnMap& fields, const WswinColumnUnits& units, bool empty,
+                    const TextSettings& settings, std::string& out);
 
 }  // namespace tornquil

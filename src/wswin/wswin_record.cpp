@@ -32,11 +32,11 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
   state.by_count->fill(CountColumns{});
 }
 
-Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
-                         const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
-                         WswinFile& file) {
+Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>& station_time,
+                         const RunOptions& options, const TextSettings& text, ConsoleSink& console,
+                         WswinRecordState& state, WswinFile& file) {
   const char separator = options.separator;
-  state.field_count = SplitFieldViews(record, separator, *state.fields);
+  state.field_count = LocateFields(record, separator, *state.fields);
   CountColumns& chosen = (*state.by_count)[state.field_count];
   if (!chosen.chosen) {
     chosen.columns = ChooseWswinColumns(state.field_count, *state.header, state.named_positions);
@@ -54,7 +54,8 @@ Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
     NoticeColumnsByName(console, state.field_count, columns);
     chosen.noticed = true;
   }
-  BuildWswinLine(*state.fields, columns.fields, columns.units, options.empty, text, state.line);
+  BuildWswinLine(*state.fields, station_time, columns.fields, columns.units, options.empty, text,
+                 state.line);
   if (int error = WriteTextLine(file.writer, state.line)) {
     return Failure(Operation::kWrite, file.path, error);
   }

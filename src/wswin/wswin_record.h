@@ -3,10 +3,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/console_sink.h"
+#include "base/date_time.h"
 #include "base/failure.h"
 #include "base/run_options.h"
 #include "text/field_split.h"
@@ -28,7 +30,7 @@ struct CountColumns {
 struct WswinRecordState {
   // The record being written, its slots viewing the record's own text: read
   // only while its line is built.
-  std::unique_ptr<FieldArray> fields = std::make_unique<FieldArray>();
+  std::unique_ptr<FieldSpots> fields = std::make_unique<FieldSpots>();
   int field_count = 0;  // of the last record
   const FieldArray* header = nullptr;
   HeaderShape header_shape;
@@ -59,9 +61,10 @@ struct WswinFile {
 // Splits `record`, chooses its columns and writes its WSWin line to `file`;
 // prints "unknown format - fields: N " instead when no columns fit (and then
 // writes nothing). The first record of a field count whose columns are taken
-// by name adds a notice saying so.
-Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
-                         const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
-                         WswinFile& file);
+// by name adds a notice saying so. `station_time`: the record's first field
+// as ReadStationTimeField read it, if the caller did (TimeFieldReading::station).
+Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>& station_time,
+                         const RunOptions& options, const TextSettings& text, ConsoleSink& console,
+                         WswinRecordState& state, WswinFile& file);
 
 }  // namespace tornquil

@@ -98,11 +98,12 @@ inline void ConvertField(int m, const FieldArray& record, const FieldArray& head
 }
 
 // Replaces `out` with the WSWin data line of `record` by the columns of
-// `layout`, their units read from `header`.
-inline void BuildWswinLine(const FieldArray& record, const FieldArray& header,
+// `layout`, their units read from `header`, field 1 read for the date.
+inline void BuildWswinLine(const FieldSpots& record, const FieldArray& header,
                            const InputLayout& layout, bool empty, const TextSettings& settings,
                            std::string& out) {
-  BuildWswinLine(record, layout.map, ColumnUnitsOf(layout, header), empty, settings, out);
+  BuildWswinLine(record, std::nullopt, layout.map, ColumnUnitsOf(layout, header), empty, settings,
+                 out);
 }
 
 }  // namespace tornquil

@@ -216,8 +216,9 @@ TEST(BuildWswinLine, TakesEachColumnFromItsMappedField) {
   std::string line = "left over from the last record";
   for (int index = 0; index < kLayoutCount; ++index) {
     const InputLayout& layout = Layout(index);
-    auto record = std::make_unique<FieldArray>();
-    int count = SplitFields(NamingRecord(layout.field_count, ','), ',', *record);
+    auto record = std::make_unique<FieldSpots>();
+    const std::string record_line = NamingRecord(layout.field_count, ',');
+    int count = LocateFields(record_line, ',', *record);
     ASSERT_EQ(count, layout.field_count);
     auto header = Header(layout.field_count);
     // Field 1 ("f1") is no date-time: both date and time columns stay empty.
@@ -233,8 +234,9 @@ TEST(BuildWswinLine, TakesEachColumnFromItsMappedField) {
 
 TEST(BuildWswinLine, ServesNinetyTwoFieldRecordsWithLayout91) {
   const InputLayout& layout = Layout(9);
-  auto record = std::make_unique<FieldArray>();
-  ASSERT_EQ(SplitFields(NamingRecord(92, ';'), ';', *record), 92);
+  auto record = std::make_unique<FieldSpots>();
+  const std::string record_line = NamingRecord(92, ';');
+  ASSERT_EQ(LocateFields(record_line, ';', *record), 92);
   auto header = Header(92);
   std::string line;
   BuildWswinLine(*record, *header, layout, false, TextSettings{}, line);
@@ -255,8 +257,8 @@ TEST(BuildWswinLine, ConvertsByTheHeadingsAndLeavesEmptyValuesEmpty) {
     record_line += value != values.end() ? value->second : "--";
     record_line += ',';
   }
-  auto record = std::make_unique<FieldArray>();
-  ASSERT_EQ(SplitFields(record_line, ',', *record), 90);
+  auto record = std::make_unique<FieldSpots>();
+  ASSERT_EQ(LocateFields(record_line, ',', *record), 90);
   const InputLayout& layout = Layout(10);
 
   std::string line;

@@ -60,8 +60,8 @@ class WswinRecordTest : public ::testing::Test {
 
   // Writes the record's line; a failure ends the run as the run ends it.
   Status Write(std::string_view record) {
-    Failure failure = WriteWswinRecord(record, run_.context.options, run_.context.text,
-                                       run_.context.console, state_, file_);
+    Failure failure = WriteWswinRecord(record, std::nullopt, run_.context.options,
+                                       run_.context.text, run_.context.console, state_, file_);
     return failure ? EndRun(run_.context, failure) : Status::Continue();
   }
 
