@@ -34,34 +34,39 @@ std::uint64_t SeparatorsOf(std::uint64_t word, std::uint64_t pattern) {
 int LocateFields(std::string_view line, char separator, FieldSpots& spots) {
   spots.line_ = line;
   if (line.empty()) {
-    spots.separators_ = spots.count_ = 0;
+    spots.count_ = 0;
     return 0;
   }
   const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
-  std::size_t* const stops = spots.stops_.data();
-  int found = 0;
   // Station fields are a few bytes long, too short for a search call each.
   // Each word's separators are written out lowest first; the scan stops at
   // the word that holds the 299th, so it writes at most seven stops past it.
-  auto take = [&](std::uint64_t mask, std::size_t base) {
-    for (; mask != 0; mask &= mask - 1) {
-      stops[++found] = base + static_cast<std::size_t>(std::countr_zero(mask) / 8);
-    }
-  };
+  std::size_t* const first = spots.stops_.data() + 1;
+  std::size_t* const last = first + kMaxFields;  // reached once the 299th is noted
+  std::size_t* stop = first;
   const std::size_t size = line.size();
   const std::size_t whole = size & ~std::size_t{7};
   std::size_t at = 0;
-  for (; at < whole && found < kMaxFields; at += 8) {
-    take(SeparatorsOf(LoadWord(line.data() + at), pattern), at);
+  for (; at < whole && stop < last; at += 8) {
+    for (std::uint64_t mask = SeparatorsOf(LoadWord(line.data() + at), pattern); mask != 0;
+         mask &= mask - 1) {
+      *stop++ = at + (static_cast<unsigned>(std::countr_zero(mask)) >> 3);
+    }
   }
-  if (at < size && found < kMaxFields) {
+  if (at < size && stop < last) {
     // The last few bytes, padded with a byte that is no separator.
     char tail[8];
     std::memset(tail, ~separator, sizeof tail);
     std::memcpy(tail, line.data() + at, size - at);
-    take(SeparatorsOf(LoadWord(tail), pattern), at);
+    for (std::uint64_t mask = SeparatorsOf(LoadWord(tail), pattern); mask != 0; mask &= mask - 1) {
+      *stop++ = at + (static_cast<unsigned>(std::countr_zero(mask)) >> 3);
+    }
   }
-  spots.separators_ = found;
+  const int found = static_cast<int>(stop - first);
+  // Field 1 begins after the stop before the line, and the last field ends
+  // at the stop after the last separator: the end of the line.
+  spots.stops_[0] = static_cast<std::size_t>(-1);
+  *stop = size;
   // The rest after the last separator is a field; a separator at the very
   // end leaves none, and makes no empty last field.
   const int count = found + (line.back() == separator ? 0 : 1);

@@ -26,11 +26,12 @@ class FieldSpots {
   // Field `n` (from 1), cut to 255 bytes; the empty text for 0 and above the
   // count.
   std::string_view operator[](int n) const {
-    if (n < 1 || n > count_) return {};
-    const std::size_t begin = n == 1 ? 0 : stops_[n - 1] + 1;
-    const std::size_t end = n <= separators_ ? stops_[n] : line_.size();
+    if (static_cast<unsigned>(n) - 1 >= static_cast<unsigned>(count_)) return {};
+    // Between the stop before (for field 1, the one before the line) and its
+    // own (for the last field, the end of the line).
+    const std::size_t begin = stops_[n - 1] + 1;
     return std::string_view(line_.data() + begin,
-                            std::min<std::size_t>(end - begin, kMaxFieldLength));
+                            std::min<std::size_t>(stops_[n] - begin, kMaxFieldLength));
   }
 
  private:
@@ -38,9 +39,10 @@ class FieldSpots {
 
   std::string_view line_;
   int count_ = 0;
-  int separators_ = 0;  // found in the line: up to 7 past kMaxFields, as a word may end there
-  // stops_[k]: the position of the k-th separator (from 1). Left unset until
-  // a line is located, as the scan writes ahead of what it counts.
+  // stops_[k]: the position of the k-th separator (from 1); stops_[0] is
+  // one before the line, and the stop after the last separator is the end of
+  // the line. Left unset until a line is located, as the scan writes ahead of
+  // what it counts.
   std::array<std::size_t, kMaxFields + 9> stops_;
 };
 

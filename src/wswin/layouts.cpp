@@ -124,22 +124,22 @@ void BuildWswinLine(const FieldSpots& record, const std::optional<DateTime>& sta
   const char* const line_end = record.line().data() + record.line().size();
   for (int column = 0; column < kWswinValueColumns; ++column) {
     const std::string_view value = record[fields[column]];
-    if (units[column] == UnitConversion::kNone) {
-      *put++ = ';';
-      // Nearly every value is a few bytes long: it goes as one word, read
-      // from the line where eight bytes are left to read.
-      if (value.empty()) continue;  // it may lie in no line at all (field 0)
-      if (!empty && value.size() <= 8 && line_end - value.data() >= 8) {
-        put = PutShortValue(value.data(), value.size(), put);
-      } else {
-        put = PutPassedValue(value, empty, put);
-      }
+    if (units[column] != UnitConversion::kNone) {
+      out.append(values, static_cast<std::size_t>(put - values));
+      put = values;
+      out += ';';
+      ConvertValue(units[column], value, empty, out);
       continue;
     }
-    out.append(values, static_cast<std::size_t>(put - values));
-    put = values;
-    out += ';';
-    ConvertValue(units[column], value, empty, out);
+    *put++ = ';';
+    // Nearly every value is one to eight bytes long: it goes as one word,
+    // read from the line where eight bytes are left to read. An empty value
+    // may lie in no line at all (field 0).
+    if (value.size() - 1 < 8 && !empty && line_end - value.data() >= 8) {
+      put = PutShortValue(value.data(), value.size(), put);
+    } else if (!value.empty()) {
+      put = PutPassedValue(value, empty, put);
+    }
   }
   out.append(values, static_cast<std::size_t>(put - values));
 }
