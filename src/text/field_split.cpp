@@ -38,29 +38,50 @@ int LocateFields(std::string_view line, char separator, FieldSpots& spots) {
     return 0;
   }
   const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
-  // Station fields are a few bytes long, too short for a search call each.
-  // Each word's separators are written out lowest first; the scan stops at
-  // the word that holds the 299th, so it writes at most seven stops past it.
+  // Station fields are a few bytes long, too short for a search call each:
+  // the line is compared eight or sixteen bytes at a time, and each word's
+  // separators are written out lowest first. The scan stops at the word that
+  // holds the 299th, so it writes at most seven stops past it.
   std::size_t* const first = spots.stops_.data() + 1;
   std::size_t* const last = first + kMaxFields;  // reached once the 299th is noted
   std::size_t* stop = first;
   const std::size_t size = line.size();
   const std::size_t whole = size & ~std::size_t{7};
   std::size_t at = 0;
-  for (; at < whole && stop < last; at += 8) {
-    for (std::uint64_t mask = SeparatorsOf(LoadWord(line.data() + at), pattern); mask != 0;
-         mask &= mask - 1) {
-      *stop++ = at + (static_cast<unsigned>(std::countr_zero(mask)) >> 3);
+  // `mask`: the top bit of each byte of the word at `base` that is the
+  // separator.
+  auto take = [&](std::uint64_t mask, std::size_t base) {
+    for (; mask != 0; mask &= mask - 1) {
+      *stop++ = base + (static_cast<unsigned>(std::countr_zero(mask)) >> 3);
+    }
+  };
+#if defined(__GNUC__)
+  // Sixteen bytes compared at once where the compiler has vector types (g++
+  // and clang, also for Windows): each byte that is the separator comes out
+  // as 0xFF, and its top bit serves as the word's mask does below.
+  if constexpr (std::endian::native == std::endian::little) {
+    using Bytes = char __attribute__((vector_size(16)));
+    const std::size_t blocks = size & ~std::size_t{15};
+    for (; at < blocks && stop < last; at += 16) {
+      Bytes bytes;
+      std::memcpy(&bytes, line.data() + at, sizeof bytes);
+      const auto matches = bytes == separator;
+      std::uint64_t halves[2];
+      std::memcpy(halves, &matches, sizeof halves);
+      take(halves[0] & ~kLow7, at);
+      if (stop >= last) break;
+      take(halves[1] & ~kLow7, at + 8);
     }
   }
+#endif
+  for (; at < whole && stop < last; at += 8)
+    take(SeparatorsOf(LoadWord(line.data() + at), pattern), at);
   if (at < size && stop < last) {
     // The last few bytes, padded with a byte that is no separator.
     char tail[8];
     std::memset(tail, ~separator, sizeof tail);
     std::memcpy(tail, line.data() + at, size - at);
-    for (std::uint64_t mask = SeparatorsOf(LoadWord(tail), pattern); mask != 0; mask &= mask - 1) {
-      *stop++ = at + (static_cast<unsigned>(std::countr_zero(mask)) >> 3);
-    }
+    take(SeparatorsOf(LoadWord(tail), pattern), at);
   }
   const int found = static_cast<int>(stop - first);
   // Field 1 begins after the stop before the line, and the last field ends

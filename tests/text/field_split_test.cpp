@@ -197,7 +197,8 @@ TEST(LocateFields, SeparatorsAtEachByteOfAWordAndAcrossWords) {
 
 TEST(LocateFields, The299thFieldAtEveryPlaceOfAWord) {
   // 298 one-byte fields and their separators fill 596 bytes; a prefix of 0
-  // to 15 bytes moves the 299th separator through two words, and what
+  // to 15 bytes moves the 299th separator through every place of a block of
+  // sixteen bytes (two words), and what
   // follows it (nothing, a field, more fields, a final separator) must not
   // change the count or the 299th field.
   for (std::size_t shift = 0; shift < 16; ++shift) {
