@@ -27,8 +27,10 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings);
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out);
 
 // The same columns of a field that ReadStationTimeField read as `value`: what
-// WswinDateTime appends for that field, without reading it again.
-void AppendStationDateTime(const DateTime& value, std::string& out);
+// WswinDateTime appends for that field, without reading it again; put at
+// `out`, which has room for them. Returns their end.
+inline constexpr std::size_t kStationDateTimeLength = 16;  // "dd.mm.yyyy;hh:mm"
+char* PutStationDateTime(const DateTime& value, char* out);
 
 // Creates the file `path` into `*file` and writes the code line. The file
 // takes its final name when `*file` is committed.

@@ -107,31 +107,54 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
   return units;
 }
 
-void BuildWswinLine(const FieldSpots& record, const std::optional<DateTime>& station_time,
-                    const WswinColumnMap& fields, const WswinColumnUnits& units, bool empty,
-                    const TextSettings& settings, std::string& out) {
-  out.clear();
-  if (station_time) {
-    AppendStationDateTime(*station_time, out);
-  } else {
-    WswinDateTime(record[1], settings, out);
+std::size_t MakeWswinLineParts(const FieldSpots& record,
+                               const std::optional<DateTime>& station_time,
+                               const WswinColumnUnits& units, const WswinColumnMap& fields,
+                               bool empty, const TextSettings& settings, WswinLineParts& parts) {
+  std::string& text = parts.text;
+  text.clear();
+  parts.station_time = station_time;
+  if (!station_time) WswinDateTime(record[1], settings, text);
+  parts.date_end = text.size();
+  // Most stations need no conversion at all: the columns are not gone
+  // through for none.
+  int conversions = 0;
+  for (UnitConversion conversion : units) conversions |= static_cast<int>(conversion);
+  if (conversions != 0) {
+    for (int column = 0; column < kWswinValueColumns; ++column) {
+      if (units[column] == UnitConversion::kNone) continue;
+      ConvertValue(units[column], record[fields[column]], empty, text);
+      parts.value_ends[column] = text.size();
+    }
   }
-  // Values that pass through are put into a buffer on the stack, which goes
-  // to `out` in one piece; a converted value is appended to `out` itself.
-  // The buffer has room for eight bytes past the longest line.
-  char values[kWswinValueColumns * (kMaxFieldLength + 1) + 8];
-  char* put = values;
+  // Each value passed through is at most a field, and the last may be put
+  // as a word of eight bytes.
+  return kStationDateTimeLength + text.size() + kWswinValueColumns * (kMaxFieldLength + 1) + 8;
+}
+
+char* PutWswinLine(const FieldSpots& record, const WswinColumnMap& fields,
+                   const WswinColumnUnits& units, bool empty, const WswinLineParts& parts,
+                   char* out) {
+  const char* const text = parts.text.data();
+  char* put = out;
+  if (parts.station_time) {
+    put = PutStationDateTime(*parts.station_time, put);
+  } else {
+    std::memcpy(put, text, parts.date_end);
+    put += parts.date_end;
+  }
+  std::size_t converted_from = parts.date_end;
   const char* const line_end = record.line().data() + record.line().size();
   for (int column = 0; column < kWswinValueColumns; ++column) {
-    const std::string_view value = record[fields[column]];
+    *put++ = ';';
     if (units[column] != UnitConversion::kNone) {
-      out.append(values, static_cast<std::size_t>(put - values));
-      put = values;
-      out += ';';
-      ConvertValue(units[column], value, empty, out);
+      const std::size_t length = parts.value_ends[column] - converted_from;
+      std::memcpy(put, text + converted_from, length);
+      put += length;
+      converted_from = parts.value_ends[column];
       continue;
     }
-    *put++ = ';';
+    const std::string_view value = record[fields[column]];
     // Nearly every value is one to eight bytes long: it goes as one word,
     // read from the line where eight bytes are left to read. An empty value
     // may lie in no line at all (field 0).
@@ -141,7 +164,7 @@ void BuildWswinLine(const FieldSpots& record, const std::optional<DateTime>& sta
       put = PutPassedValue(value, empty, put);
     }
   }
-  out.append(values, static_cast<std::size_t>(put - values));
+  return put;
 }
 
 }  // namespace tornquil

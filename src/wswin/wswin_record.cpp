@@ -54,14 +54,28 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
     NoticeColumnsByName(console, state.field_count, columns);
     chosen.noticed = true;
   }
-  BuildWswinLine(*state.fields, station_time, columns.fields, columns.units, options.empty, text,
-                 state.line);
-  if (int error = WriteTextLine(file.writer, state.line)) {
-    return Failure(Operation::kWrite, file.path, error);
+  const std::size_t room = MakeWswinLineParts(*state.fields, station_time, columns.units,
+                                              columns.fields, options.empty, text, state.parts);
+  // The line is put straight into the file's block; a file without one gets
+  // it from a line of its own.
+  char* at = nullptr;
+  int error = LineRoom(file.writer, room, &at);
+  if (error == 0 && at != nullptr) {
+    EndLineInRoom(file.writer, PutWswinLine(*state.fields, columns.fields, columns.units,
+                                            options.empty, state.parts, at));
+  } else if (error == 0) {
+    state.line.resize(room);
+    char* const begin = state.line.data();
+    state.line.resize(
+        static_cast<std::size_t>(PutWswinLine(*state.fields, columns.fields, columns.units,
+                                              options.empty, state.parts, begin) -
+                                 begin));
+    error = WriteTextLine(file.writer, state.line);
   }
+  if (error != 0) return Failure(Operation::kWrite, file.path, error);
   ++state.lines_written;
   // The line begins with its date column, which is empty for no date.
-  if (state.line.starts_with(';')) ++state.lines_without_date;
+  if (!state.parts.station_time && state.parts.text.starts_with(';')) ++state.lines_without_date;
   return {};
 }
 

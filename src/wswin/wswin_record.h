@@ -38,7 +38,8 @@ struct WswinRecordState {
   // Indexed by field count: chosen at the first record of each count.
   std::unique_ptr<std::array<CountColumns, kFieldSlots>> by_count =
       std::make_unique<std::array<CountColumns, kFieldSlots>>();
-  std::string line;                // the last line built
+  WswinLineParts parts;            // of the last line
+  std::string line;                // the last line, for a file without a block
   std::int64_t lines_written = 0;  // data lines in the file (the code line not included)
   // Data lines whose date and time columns are empty: their record's first
   // field is no date, and WSWin cannot place them.
