@@ -24,10 +24,19 @@ bool IsPrintableLine(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
 #if defined(__GNUC__)
-  // Sixteen bytes at a time where the compiler has vector types (g++ and
+  // 32 and 16 bytes at a time where the compiler has vector types (g++ and
   // clang, also for Windows): as signed bytes, every byte of 0x80 or more is
   // below 0x20 too.
   using Bytes = signed char __attribute__((vector_size(16)));
+  for (; end - p >= 32; p += 32) {
+    Bytes first, second;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&second, p + 16, sizeof second);
+    const Bytes outside = (first < 0x20) | (first > 0x7E) | (second < 0x20) | (second > 0x7E);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return false;
+  }
   for (; end - p >= 16; p += 16) {
     Bytes bytes;
     std::memcpy(&bytes, p, sizeof bytes);

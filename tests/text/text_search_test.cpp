@@ -28,10 +28,10 @@ TEST(TextSearch, PrintableIsBlankToTilde) {
 }
 
 TEST(TextSearch, EveryByteAtEveryPlaceOfABlock) {
-  // Lines are looked at in blocks of sixteen and eight bytes and then byte
-  // by byte: each byte value at each place of lines of 1 to 40 bytes, among
+  // Lines are looked at in blocks of 32, 16 and 8 bytes and then byte by
+  // byte: each byte value at each place of lines of 1 to 72 bytes, among
   // printable neighbours at the edges of the range.
-  for (std::size_t length = 1; length <= 40; ++length) {
+  for (std::size_t length = 1; length <= 72; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       for (int byte = 0; byte < 256; ++byte) {
         std::string line(length, length % 2 == 0 ? ' ' : '~');
