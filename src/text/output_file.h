@@ -40,9 +40,6 @@ class OutputFile {
  private:
   friend int WriteText(OutputFile& file, std::string_view text);
   friend int WriteTextLine(OutputFile& file, std::string_view text);
-  // As for a LineWriter: room for a line made where it is written, and its end.
-  int LineRoom(OutputFile& file, std::size_t bytes, char** room);
-  void EndLineInRoom(OutputFile& file, const char* end);
   friend int LineRoom(OutputFile& file, std::size_t bytes, char** room);
   friend void EndLineInRoom(OutputFile& file, const char* end);
 

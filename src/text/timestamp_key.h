@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "base/date_time.h"
-
 #include "platform/platform.h"
 #include "text/text_settings.h"
 

@@ -28,8 +28,8 @@ struct CountColumns {
 
 // Kept from record to record of one merge pass, whose header never changes.
 struct WswinRecordState {
-  // The record being written, its slots viewing the record's own text: read
-  // only while its line is built.
+  // Where the fields of the record being written lie, in the record's own
+  // text: read only while its line is built.
   std::unique_ptr<FieldSpots> fields = std::make_unique<FieldSpots>();
   int field_count = 0;  // of the last record
   const FieldArray* header = nullptr;
