@@ -78,6 +78,16 @@ void BM_SplitFieldViews(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitFieldViews);
 
+// What the WSWin step takes of each record now: the field count and where
+// the fields lie, and the 35 fields of its line read from that.
+void BM_LocateFields(benchmark::State& state) {
+  std::string_view line = bench::kMetricRecord;
+  auto spots = std::make_unique<FieldSpots>();
+  for (auto _ : state) benchmark::DoNotOptimize(LocateFields(line, ',', *spots));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_LocateFields);
+
 // A record line written to a file on disk gathers in the writer's buffer.
 void BM_WriteTextLineBuffered(benchmark::State& state) {
   LineWriter writer(std::make_unique<bench::NullFile>(kFileWriteBufferBytes));

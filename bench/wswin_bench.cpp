@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sample_lines.h"
 #include "support/convenience_forms.h"
@@ -19,9 +20,11 @@ struct SplitSample {
   SplitSample(std::string_view header_line, std::string_view record_line) {
     SplitFields(header_line, ',', *header);
     field_count = SplitFields(record_line, ',', *record);
+    LocateFields(record_line, ',', *spots);
   }
   std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
   std::unique_ptr<FieldArray> record = std::make_unique<FieldArray>();
+  std::unique_ptr<FieldSpots> spots = std::make_unique<FieldSpots>();  // views of the record line
   int field_count = 0;
 };
 
@@ -49,12 +52,17 @@ void BM_BuildWswinLine(benchmark::State& state, std::string_view header_line,
     state.SkipWithError("no layout for the sample record");
     return;
   }
-  // As the merge pass does: the column conversions once, then record by record.
+  // As the merge pass does: the column conversions once, then record by
+  // record, each line put into the room of a write block.
   const WswinColumnUnits units = ColumnUnitsOf(*layout, *sample.header);
-  std::string line;
+  WswinLineParts parts;
+  std::vector<char> block(64 * 1024);
   for (auto _ : state) {
-    BuildWswinLine(*sample.record, layout->map, units, false, settings, line);
-    benchmark::DoNotOptimize(line.data());
+    const std::size_t room =
+        MakeWswinLineParts(*sample.spots, std::nullopt, units, layout->map, false, settings, parts);
+    if (room > block.size()) block.resize(room);
+    benchmark::DoNotOptimize(
+        PutWswinLine(*sample.spots, layout->map, units, false, parts, block.data()));
   }
 }
 BENCHMARK_CAPTURE(BM_BuildWswinLine, Metric, bench::kMetricHeader, bench::kMetricRecord);

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const WswinColumns columns = ChooseWswinColumns(record_count, *header, NamedPositionsOf(*header));
   if (columns.source != ColumnSource::kNone) {
     std::string line = "left over";
-    BuildWswinLine(*record, columns.fields, columns.units, empty, settings, line);
+    static std::unique_ptr<FieldSpots> spots = std::make_unique<FieldSpots>();
+    LocateFields(record_line, separator, *spots);
+    BuildWswinLine(*spots, std::nullopt, columns.fields, columns.units, empty, settings, line);
     // Values split at "," may hold semicolons of their own.
     const auto semicolons = std::count(line.begin(), line.end(), ';');
     FUZZ_CHECK(separator == ';' ? semicolons == 36 : semicolons >= 36);

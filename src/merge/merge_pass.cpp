@@ -102,7 +102,9 @@ Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraReco
 Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
   const RunOptions& options = inputs.tools.options;
   std::string_view first_field = TimeFieldOf(line, options.separator);
-  std::int64_t key = RecordKey(first_field, options.separator, inputs.tools.text);
+  // Read once: the key here, the date and time for the WSWin line below.
+  const TimeFieldReading time = ReadTimeField(first_field, options.separator, inputs.tools.text);
+  const std::int64_t key = time.key;
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending));
@@ -136,7 +138,7 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   if (options.wswin) {
     const std::int64_t without_date = pass.wswin.lines_without_date;
     pass.months.record_line = pass.lines_read;
-    TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, options, inputs.tools.text,
+    TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, time.station, options, inputs.tools.text,
                                                inputs.tools.console, pass.wswin, pass.wswin_file));
     if (without_date == 0 && pass.wswin.lines_without_date == 1) {
       pass.first_line_without_date = pass.lines_read;

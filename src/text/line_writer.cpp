@@ -78,4 +78,21 @@ int WriteTextLine(LineWriter& writer, std::string_view text) {
   return WriteText(writer, kLineEnd);
 }
 
+int LineRoom(LineWriter& writer, std::size_t bytes, char** room) {
+  *room = nullptr;
+  if (writer.capacity_ < kLineEnd.size() || bytes > writer.capacity_ - kLineEnd.size()) return 0;
+  if (bytes + kLineEnd.size() > writer.capacity_ - writer.used_) {
+    if (int error = writer.Flush()) return error;
+  }
+  *room = writer.buffer_.get() + writer.used_;
+  return 0;
+}
+
+void EndLineInRoom(LineWriter& writer, const char* end) {
+  char* const at = writer.buffer_.get() + writer.used_;
+  const std::size_t length = static_cast<std::size_t>(end - at);
+  std::memcpy(at + length, kLineEnd.data(), kLineEnd.size());
+  writer.used_ += length + kLineEnd.size();
+}
+
 }  // namespace tornquil

@@ -37,6 +37,8 @@ class LineWriter {
  private:
   friend int WriteText(LineWriter& writer, std::string_view text);
   friend int WriteTextLine(LineWriter& writer, std::string_view text);
+  friend int LineRoom(LineWriter& writer, std::size_t bytes, char** room);
+  friend void EndLineInRoom(LineWriter& writer, const char* end);
 
   // Hands the buffer to the file; returns the platform's error number.
   int Flush();
@@ -58,5 +60,15 @@ int WriteText(LineWriter& writer, std::string_view text);
 // A failure may belong to lines written earlier, whose bytes were still in the
 // buffer: either way the file no longer holds what was written.
 int WriteTextLine(LineWriter& writer, std::string_view text);
+
+// For a line made where it is written: room in the block for up to `bytes`
+// bytes and the line end, the block handed to the file first if less is left.
+// `*room` is nullptr for a file without a block and a line longer than one:
+// such a line goes by WriteTextLine. Returns the platform's error number of
+// handing over the block, 0 on success.
+int LineRoom(LineWriter& writer, std::size_t bytes, char** room);
+
+// Ends the line put into the room that LineRoom gave, at `end`, with CR LF.
+void EndLineInRoom(LineWriter& writer, const char* end);
 
 }  // namespace tornquil

@@ -89,4 +89,12 @@ int WriteTextLine(OutputFile& file, std::string_view text) {
   return WriteTextLine(file.writer_, text);
 }
 
+int LineRoom(OutputFile& file, std::size_t bytes, char** room) {
+  return LineRoom(file.writer_, bytes, room);
+}
+
+void EndLineInRoom(OutputFile& file, const char* end) {
+  EndLineInRoom(file.writer_, end);
+}
+
 }  // namespace tornquil

@@ -49,6 +49,8 @@ class OutputFile {
  private:
   friend int WriteText(OutputFile& file, std::string_view text);
   friend int WriteTextLine(OutputFile& file, std::string_view text);
+  friend int LineRoom(OutputFile& file, std::size_t bytes, char** room);
+  friend void EndLineInRoom(OutputFile& file, const char* end);
 
   Platform* platform_ = nullptr;
   OutputFolder folder_;
@@ -61,5 +63,8 @@ class OutputFile {
 // Each returns the platform's error number, 0 on success.
 int WriteText(OutputFile& file, std::string_view text);
 int WriteTextLine(OutputFile& file, std::string_view text);
+// As for a LineWriter: room for a line made where it is written, and its end.
+int LineRoom(OutputFile& file, std::size_t bytes, char** room);
+void EndLineInRoom(OutputFile& file, const char* end);
 
 }  // namespace tornquil

@@ -23,6 +23,29 @@ std::size_t CountChar(std::string_view text, char c) {
 bool IsPrintableLine(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
+#if defined(__GNUC__)
+  // 32 and 16 bytes at a time where the compiler has vector types (g++ and
+  // clang, also for Windows): as signed bytes, every byte of 0x80 or more is
+  // below 0x20 too.
+  using Bytes = signed char __attribute__((vector_size(16)));
+  for (; end - p >= 32; p += 32) {
+    Bytes first, second;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&second, p + 16, sizeof second);
+    const Bytes outside = (first < 0x20) | (first > 0x7E) | (second < 0x20) | (second > 0x7E);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return false;
+  }
+  for (; end - p >= 16; p += 16) {
+    Bytes bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const Bytes outside = (bytes < 0x20) | (bytes > 0x7E);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return false;
+  }
+#endif
   // Eight bytes at a time: a byte of 0x80 or more shows in its top bit; once
   // none does, adding 0x60 to each byte leaves the top bit clear exactly for
   // those below 0x20, and adding 1 sets it exactly for 0x7F, without carries

@@ -43,10 +43,9 @@ std::int64_t DaysFromCivil(int year, int month, int day) {
   return era * 146097 + day_of_era - 719468;
 }
 
-}  // namespace
-
-std::int64_t TimestampKey(std::string_view text, char field_separator, const TextSettings& settings,
-                          int bias_minutes) {
+// TimestampKey; `*station` gets the station's reading of the text, if any.
+std::int64_t KeyOf(std::string_view text, char field_separator, const TextSettings& settings,
+                   int bias_minutes, std::optional<DateTime>* station) {
   text = text.substr(0, kCountedLength);
   if (text.size() <= 4) return 0;
   if (text.back() == field_separator) {
@@ -60,6 +59,7 @@ std::int64_t TimestampKey(std::string_view text, char field_separator, const Tex
     const std::int64_t local_seconds =
         DaysFromCivil(value->year, value->month, value->day) * kSecondsPerDay + value->hour * 3600 +
         value->minute * 60;
+    if (station != nullptr) *station = value;
     return local_seconds + 60 * static_cast<std::int64_t>(bias_minutes);
   }
 
@@ -91,6 +91,21 @@ std::int64_t TimestampKey(std::string_view text, char field_separator, const Tex
   const std::int64_t local_seconds =
       DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60;
   return local_seconds + 60 * static_cast<std::int64_t>(bias_minutes);
+}
+
+}  // namespace
+
+std::int64_t TimestampKey(std::string_view text, char field_separator, const TextSettings& settings,
+                          int bias_minutes) {
+  return KeyOf(text, field_separator, settings, bias_minutes, nullptr);
+}
+
+TimeFieldReading ReadTimeField(std::string_view time_field, char field_separator,
+                               const TextSettings& settings) {
+  TimeFieldReading time;
+  time.key =
+      KeyOf(time_field, field_separator, settings, settings.time_zone_bias_minutes, &time.station);
+  return time;
 }
 
 }  // namespace tornquil

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
@@ -30,5 +32,18 @@ inline std::int64_t RecordKey(std::string_view time_field, char field_separator,
                               const TextSettings& settings) {
   return TimestampKey(time_field, field_separator, settings, settings.time_zone_bias_minutes);
 }
+
+// A record's time field read once for all that the merge takes from it: its
+// key, and the date and time when the field is in the station's own form
+// (ReadStationTimeField), so that the WSWin date columns need no second
+// reading.
+struct TimeFieldReading {
+  std::int64_t key = 0;
+  std::optional<DateTime> station;
+};
+
+// RecordKey, and the station's reading of the field that gave it.
+TimeFieldReading ReadTimeField(std::string_view time_field, char field_separator,
+                               const TextSettings& settings);
 
 }  // namespace tornquil

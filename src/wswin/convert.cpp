@@ -127,13 +127,19 @@ UnitConversion UnitConversionOf(int m, std::string_view heading) {
 }
 
 char* PutPassedValue(std::string_view value, bool empty, char* out) {
-  // With `empty` every "--" goes (left to right, never overlapping), then
-  // every point becomes a comma.
   const char* read = value.data();
   const char* const end = read + value.size();
+  if (!empty) {
+    // Nearly every value: a few bytes, each put as it is or as a comma. No
+    // test stands between two bytes but the loop's own.
+    for (; read != end; ++read) *out++ = *read == '.' ? ',' : *read;
+    return out;
+  }
+  // With `empty` every "--" goes (left to right, never overlapping), then
+  // every point becomes a comma.
   while (read != end) {
     const char c = *read++;
-    if (empty && c == '-' && read != end && *read == '-') {
+    if (c == '-' && read != end && *read == '-') {
       ++read;
       continue;
     }

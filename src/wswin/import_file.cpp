@@ -27,18 +27,27 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings) {
   return name;
 }
 
+char* PutStationDateTime(const DateTime& value, char* out) {
+  // "dd.mm.yyyy;hh:mm", as the patterns of WswinDateTime write it.
+  PutTwoDigits(out, value.day);
+  out[2] = '.';
+  PutTwoDigits(out + 3, value.month);
+  out[5] = '.';
+  PutTwoDigits(out + 6, value.year / 100);
+  PutTwoDigits(out + 8, value.year % 100);
+  out[10] = ';';
+  PutTwoDigits(out + 11, value.hour);
+  out[13] = ':';
+  PutTwoDigits(out + 14, value.minute);
+  return out + kStationDateTimeLength;
+}
+
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out) {
   // The station's own form, as nearly every record has it, is written
-  // straight: "dd.mm.yyyy;hh:mm", as the patterns below write it.
+  // straight.
   if (std::optional<DateTime> value = ReadStationTimeField(field, settings)) {
-    char text[] = "dd.mm.yyyy;hh:mm";
-    PutTwoDigits(text, value->day);
-    PutTwoDigits(text + 3, value->month);
-    PutTwoDigits(text + 6, value->year / 100);
-    PutTwoDigits(text + 8, value->year % 100);
-    PutTwoDigits(text + 11, value->hour);
-    PutTwoDigits(text + 14, value->minute);
-    out.append(text, sizeof text - 1);
+    char text[kStationDateTimeLength];
+    out.append(text, static_cast<std::size_t>(PutStationDateTime(*value, text) - text));
     return;
   }
   const char separator = RecordDateSeparator(field);

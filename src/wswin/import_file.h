@@ -26,6 +26,12 @@ std::string ExpFileName(const DateTime& date, const TextSettings& settings);
 // `field`: "dd.mm.yyyy;hh:mm", or a lone ";" when the field is no date-time.
 void WswinDateTime(std::string_view field, const TextSettings& settings, std::string& out);
 
+// The same columns of a field that ReadStationTimeField read as `value`: what
+// WswinDateTime appends for that field, without reading it again; put at
+// `out`, which has room for them. Returns their end.
+inline constexpr std::size_t kStationDateTimeLength = 16;  // "dd.mm.yyyy;hh:mm"
+char* PutStationDateTime(const DateTime& value, char* out);
+
 // Creates the file `path` in `folder` into `*file` and writes the code line.
 // The file takes its final name when `*file` is committed.
 Failure CreateWswinFile(Platform& platform, const OutputFolder& folder, const std::string& path,

@@ -1,5 +1,8 @@
 #include "wswin/layouts.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "wswin/import_file.h"
 
 namespace tornquil {
@@ -69,6 +72,24 @@ bool Matches(const InputLayout& layout, int field_count, const FieldArray& heade
          header[layout.marker_field].find(layout.marker) != std::string_view::npos;
 }
 
+// Puts the `size` bytes at `value` (at most 8) with every point made a
+// comma, as PutPassedValue does without `empty`, reading and writing eight
+// bytes: the bytes after the value must be readable, and `out` must have
+// room for eight. Returns the end of what was put.
+char* PutShortValue(const char* value, std::size_t size, char* out) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::uint64_t word;
+  std::memcpy(&word, value, sizeof word);
+  // The top bit of each byte that is a point, moved down to the bit in which
+  // "." (0x2E) and "," (0x2C) differ.
+  const std::uint64_t x = word ^ (kOnes * '.');
+  const std::uint64_t points = ~(((x & kLow7) + kLow7) | x | kLow7);
+  word ^= points >> 6;
+  std::memcpy(out, &word, sizeof word);
+  return out + size;
+}
+
 }  // namespace
 
 const InputLayout* SelectLayout(int field_count, const FieldArray& header) {
@@ -86,28 +107,64 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
   return units;
 }
 
-void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
-                    const WswinColumnUnits& units, bool empty, const TextSettings& settings,
-                    std::string& out) {
-  out.clear();
-  WswinDateTime(record[1], settings, out);
-  // Values that pass through are put into a buffer on the stack, which goes
-  // to `out` in one piece; a converted value is appended to `out` itself.
-  char values[kWswinValueColumns * (kMaxFieldLength + 1)];
-  char* put = values;
+std::size_t MakeWswinLineParts(const FieldSpots& record,
+                               const std::optional<DateTime>& station_time,
+                               const WswinColumnUnits& units, const WswinColumnMap& fields,
+                               bool empty, const TextSettings& settings, WswinLineParts& parts) {
+  std::string& text = parts.text;
+  text.clear();
+  parts.station_time = station_time;
+  if (!station_time) WswinDateTime(record[1], settings, text);
+  parts.date_end = text.size();
+  // Most stations need no conversion at all: the columns are not gone
+  // through for none.
+  int conversions = 0;
+  for (UnitConversion conversion : units) conversions |= static_cast<int>(conversion);
+  if (conversions != 0) {
+    for (int column = 0; column < kWswinValueColumns; ++column) {
+      if (units[column] == UnitConversion::kNone) continue;
+      ConvertValue(units[column], record[fields[column]], empty, text);
+      parts.value_ends[column] = text.size();
+    }
+  }
+  // Each value passed through is at most a field, and the last may be put
+  // as a word of eight bytes.
+  return kStationDateTimeLength + text.size() + kWswinValueColumns * (kMaxFieldLength + 1) + 8;
+}
+
+char* PutWswinLine(const FieldSpots& record, const WswinColumnMap& fields,
+                   const WswinColumnUnits& units, bool empty, const WswinLineParts& parts,
+                   char* out) {
+  const char* const text = parts.text.data();
+  char* put = out;
+  if (parts.station_time) {
+    put = PutStationDateTime(*parts.station_time, put);
+  } else {
+    std::memcpy(put, text, parts.date_end);
+    put += parts.date_end;
+  }
+  std::size_t converted_from = parts.date_end;
+  const char* const line_end = record.line().data() + record.line().size();
   for (int column = 0; column < kWswinValueColumns; ++column) {
-    const std::string_view value = record[fields[column]];
-    if (units[column] == UnitConversion::kNone) {
-      *put++ = ';';
-      put = PutPassedValue(value, empty, put);
+    *put++ = ';';
+    if (units[column] != UnitConversion::kNone) {
+      const std::size_t length = parts.value_ends[column] - converted_from;
+      std::memcpy(put, text + converted_from, length);
+      put += length;
+      converted_from = parts.value_ends[column];
       continue;
     }
-    out.append(values, static_cast<std::size_t>(put - values));
-    put = values;
-    out += ';';
-    ConvertValue(units[column], value, empty, out);
+    const std::string_view value = record[fields[column]];
+    // Nearly every value is one to eight bytes long: it goes as one word,
+    // read from the line where eight bytes are left to read. An empty value
+    // may lie in no line at all (field 0).
+    if (value.size() - 1 < 8 && !empty && line_end - value.data() >= 8) {
+      put = PutShortValue(value.data(), value.size(), put);
+    } else if (!value.empty()) {
+      put = PutPassedValue(value, empty, put);
+    }
   }
-  out.append(values, static_cast<std::size_t>(put - values));
+  return put;
 }
 
 }  // namespace tornquil

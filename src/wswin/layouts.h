@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "text/field_split.h"
 #include "text/text_settings.h"
 #include "wswin/convert.h"
@@ -32,13 +34,37 @@ const InputLayout* SelectLayout(int field_count, const FieldArray& header);
 using WswinColumnUnits = std::array<UnitConversion, kWswinValueColumns>;
 WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& header);
 
-// Replaces `out` with the WSWin data line of `record`: date and time columns,
-// then the 35 converted values, separated by ";". The record field and the
-// conversion of every column are chosen once for all records of a field
-// count (wswin/wswin_columns.h). A column fed by field 0 (a slot never
-// filled) stays empty.
-void BuildWswinLine(const FieldArray& record, const WswinColumnMap& fields,
-                    const WswinColumnUnits& units, bool empty, const TextSettings& settings,
-                    std::string& out);
+// The WSWin data line of a record: date and time columns, then the 35
+// converted values, separated by ";". The record field and the conversion of
+// every column are chosen once for all records of a field count
+// (wswin/wswin_columns.h); a column fed by field 0 (a slot never filled)
+// stays empty. It is made in two steps, so that it can be put straight into
+// the block it is written from: MakeWswinLineParts makes the columns that
+// need more than a copy, and PutWswinLine puts the line.
+struct WswinLineParts {
+  // The record's first field as ReadStationTimeField read it, or none.
+  std::optional<DateTime> station_time;
+  // The date and time columns without a station time, then every converted
+  // value.
+  std::string text;
+  std::size_t date_end = 0;
+  std::array<std::size_t, kWswinValueColumns> value_ends{};  // of the converted values in `text`
+};
+
+// Makes the date and time columns and the converted values of `record` into
+// `parts`; returns the room the line may need. `station_time` is field 1 as
+// ReadStationTimeField read it, when the caller has read it already; without
+// it, field 1 is read here.
+std::size_t MakeWswinLineParts(const FieldSpots& record,
+                               const std::optional<DateTime>& station_time,
+                               const WswinColumnUnits& units, const WswinColumnMap& fields,
+                               bool empty, const TextSettings& settings, WswinLineParts& parts);
+
+// Puts the line at `out`, which has the room MakeWswinLineParts returned for
+// the same record, columns and `empty`; returns the end of the line (past
+// it, up to eight more bytes of the room may have been written).
+char* PutWswinLine(const FieldSpots& record, const WswinColumnMap& fields,
+                   const WswinColumnUnits& units, bool empty, const WswinLineParts& parts,
+                   char* out);
 
 }  // namespace tornquil

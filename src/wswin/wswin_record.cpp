@@ -32,11 +32,11 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
   state.by_count->fill(CountColumns{});
 }
 
-Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
-                         const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
-                         WswinFile& file) {
+Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>& station_time,
+                         const RunOptions& options, const TextSettings& text, ConsoleSink& console,
+                         WswinRecordState& state, WswinFile& file) {
   const char separator = options.separator;
-  state.field_count = SplitFieldViews(record, separator, *state.fields);
+  state.field_count = LocateFields(record, separator, *state.fields);
   CountColumns& chosen = (*state.by_count)[state.field_count];
   if (!chosen.chosen) {
     chosen.columns = ChooseWswinColumns(state.field_count, *state.header, state.named_positions);
@@ -54,15 +54,33 @@ Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
     NoticeColumnsByName(console, state.field_count, columns);
     chosen.noticed = true;
   }
-  BuildWswinLine(*state.fields, columns.fields, columns.units, options.empty, text, state.line);
-  if (file.months != nullptr) {
-    TORNQUIL_RETURN_IF_FAILED(WriteMonthLine(*file.months, state.line, state.field_count));
-  } else if (int error = WriteTextLine(file.writer, state.line)) {
-    return Failure(Operation::kWrite, file.path, error);
+  const std::size_t room = MakeWswinLineParts(*state.fields, station_time, columns.units,
+                                              columns.fields, options.empty, text, state.parts);
+  // The line is put straight into the file's block. A file without one gets
+  // it from a line of its own, and so do the month files, which choose their
+  // file by the line's date column.
+  char* at = nullptr;
+  int error = file.months == nullptr ? LineRoom(file.writer, room, &at) : 0;
+  if (error == 0 && at != nullptr) {
+    EndLineInRoom(file.writer, PutWswinLine(*state.fields, columns.fields, columns.units,
+                                            options.empty, state.parts, at));
+  } else if (error == 0) {
+    state.line.resize(room);
+    char* const begin = state.line.data();
+    state.line.resize(
+        static_cast<std::size_t>(PutWswinLine(*state.fields, columns.fields, columns.units,
+                                              options.empty, state.parts, begin) -
+                                 begin));
+    if (file.months != nullptr) {
+      TORNQUIL_RETURN_IF_FAILED(WriteMonthLine(*file.months, state.line, state.field_count));
+    } else {
+      error = WriteTextLine(file.writer, state.line);
+    }
   }
+  if (error != 0) return Failure(Operation::kWrite, file.path, error);
   ++state.lines_written;
   // The line begins with its date column, which is empty for no date.
-  if (state.line.starts_with(';')) ++state.lines_without_date;
+  if (!state.parts.station_time && state.parts.text.starts_with(';')) ++state.lines_without_date;
   return {};
 }
 

@@ -3,10 +3,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/console_sink.h"
+#include "base/date_time.h"
 #include "base/failure.h"
 #include "base/run_options.h"
 #include "text/field_split.h"
@@ -27,9 +29,9 @@ struct CountColumns {
 
 // Kept from record to record of one merge pass, whose header never changes.
 struct WswinRecordState {
-  // The record being written, its slots viewing the record's own text: read
-  // only while its line is built.
-  std::unique_ptr<FieldArray> fields = std::make_unique<FieldArray>();
+  // Where the fields of the record being written lie, in the record's own
+  // text: read only while its line is built.
+  std::unique_ptr<FieldSpots> fields = std::make_unique<FieldSpots>();
   int field_count = 0;  // of the last record
   const FieldArray* header = nullptr;
   HeaderShape header_shape;
@@ -37,7 +39,8 @@ struct WswinRecordState {
   // Indexed by field count: chosen at the first record of each count.
   std::unique_ptr<std::array<CountColumns, kFieldSlots>> by_count =
       std::make_unique<std::array<CountColumns, kFieldSlots>>();
-  std::string line;                // the last line built
+  WswinLineParts parts;            // of the last line
+  std::string line;                // the last line, for a file without a block
   std::int64_t lines_written = 0;  // data lines in the file (the code line not included)
   // Data lines whose date and time columns are empty: their record's first
   // field is no date, and WSWin cannot place them.
@@ -63,9 +66,10 @@ struct WswinFile {
 // (with -monthly, to the file of its month);
 // prints "unknown format - fields: N " instead when no columns fit (and then
 // writes nothing). The first record of a field count whose columns are taken
-// by name adds a notice saying so.
-Failure WriteWswinRecord(std::string_view record, const RunOptions& options,
-                         const TextSettings& text, ConsoleSink& console, WswinRecordState& state,
-                         WswinFile& file);
+// by name adds a notice saying so. `station_time`: the record's first field
+// as ReadStationTimeField read it, if the caller did (TimeFieldReading::station).
+Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>& station_time,
+                         const RunOptions& options, const TextSettings& text, ConsoleSink& console,
+                         WswinRecordState& state, WswinFile& file);
 
 }  // namespace tornquil

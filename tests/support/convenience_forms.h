@@ -97,12 +97,23 @@ inline void ConvertField(int m, const FieldArray& record, const FieldArray& head
   ConvertValue(UnitConversionOf(m, header[m]), record[m], empty, out);
 }
 
+// Replaces `out` with the WSWin data line of `record`.
+inline void BuildWswinLine(const FieldSpots& record, const std::optional<DateTime>& station_time,
+                           const WswinColumnMap& fields, const WswinColumnUnits& units, bool empty,
+                           const TextSettings& settings, std::string& out) {
+  WswinLineParts parts;
+  out.resize(MakeWswinLineParts(record, station_time, units, fields, empty, settings, parts));
+  out.resize(static_cast<std::size_t>(
+      PutWswinLine(record, fields, units, empty, parts, out.data()) - out.data()));
+}
+
 // Replaces `out` with the WSWin data line of `record` by the columns of
-// `layout`, their units read from `header`.
-inline void BuildWswinLine(const FieldArray& record, const FieldArray& header,
+// `layout`, their units read from `header`, field 1 read for the date.
+inline void BuildWswinLine(const FieldSpots& record, const FieldArray& header,
                            const InputLayout& layout, bool empty, const TextSettings& settings,
                            std::string& out) {
-  BuildWswinLine(record, layout.map, ColumnUnitsOf(layout, header), empty, settings, out);
+  BuildWswinLine(record, std::nullopt, layout.map, ColumnUnitsOf(layout, header), empty, settings,
+                 out);
 }
 
 }  // namespace tornquil

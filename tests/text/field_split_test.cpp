@@ -158,5 +158,81 @@ TEST(SplitFields, FieldsAroundTheSlotLength) {
     }
 }
 
+// LocateFields reads each field from where the separators lie: the same
+// fields as the plain reading, nothing at 0 or above the count.
+void ExpectLocated(const std::string& line, char separator, const std::string& label) {
+  FieldSpots spots;
+  const std::vector<std::string> expected = ExpectedFields(line, separator);
+  ASSERT_EQ(LocateFields(line, separator, spots), static_cast<int>(expected.size())) << label;
+  ASSERT_EQ(spots.count(), static_cast<int>(expected.size())) << label;
+  EXPECT_EQ(spots[0], "") << label;
+  for (int n = 1; n <= spots.count(); ++n) {
+    ASSERT_EQ(spots[n], expected[static_cast<std::size_t>(n) - 1]) << label << " field " << n;
+  }
+  EXPECT_EQ(spots[spots.count() + 1], "") << label;
+  EXPECT_EQ(spots[kFieldSlots], "") << label;
+}
+
+TEST(LocateFields, SeparatorsAtEachByteOfAWordAndAcrossWords) {
+  // Lines of 1 to 33 bytes with separators at two places each, among them
+  // bytes 7 and 8 (the end of one word and the start of the next), the last
+  // byte, and the few bytes after the last whole word.
+  for (char separator : {',', ';', '\x80', '\0'}) {
+    for (std::size_t length = 1; length <= 33; ++length) {
+      for (std::size_t first = 0; first < length; ++first) {
+        for (std::size_t second = first; second < length; ++second) {
+          std::string line(length, separator == 'x' ? 'y' : 'x');
+          line[first] = separator;
+          line[second] = separator;
+          ExpectLocated(line, separator,
+                        "length " + std::to_string(length) + " at " + std::to_string(first) + ", " +
+                            std::to_string(second));
+        }
+      }
+    }
+  }
+  ExpectLocated("", ',', "empty");
+  ExpectLocated(std::string(64, ','), ',', "separators only");
+}
+
+TEST(LocateFields, The299thFieldAtEveryPlaceOfAWord) {
+  // 298 one-byte fields and their separators fill 596 bytes; a prefix of 0
+  // to 15 bytes moves the 299th separator through every place of a block of
+  // sixteen bytes (two words), and what
+  // follows it (nothing, a field, more fields, a final separator) must not
+  // change the count or the 299th field.
+  for (std::size_t shift = 0; shift < 16; ++shift) {
+    for (const char* tail_text : {"", "z", "z,", "z,,", "z,300,301", "last,300,,"}) {
+      const std::string tail = tail_text;
+      std::string line = std::string(shift, 'p') + "a,";
+      for (int field = 2; field <= 298; ++field) line += "b,";
+      line += tail;
+      ExpectLocated(line, ',', "shift " + std::to_string(shift) + " tail " + tail);
+      FieldSpots spots;
+      const int count = LocateFields(line, ',', spots);
+      if (tail.empty()) {
+        EXPECT_EQ(count, 298);
+      } else {
+        EXPECT_EQ(count, 299);
+        EXPECT_EQ(spots[299], tail.substr(0, tail.find(',')));
+      }
+    }
+  }
+  // Many more separators than fields: the scan stops, the count stays 299.
+  ExpectLocated(std::string(100000, ','), ',', "100000 separators");
+}
+
+TEST(LocateFields, LongFieldsAreCutAt255WhereverTheyLie) {
+  for (std::size_t shift = 0; shift < 9; ++shift) {
+    for (std::size_t length : {254u, 255u, 256u, 263u, 300u, 70000u}) {
+      const std::string field(length, 'L');
+      const std::string prefix(shift, 'p');
+      ExpectLocated(prefix + "," + field + ",x", ',', "long field of " + std::to_string(length));
+      ExpectLocated(prefix + field, ',', "a line of one long field");
+      ExpectLocated(prefix + "," + field + ",", ',', "a long last field and a separator");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tornquil

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,67 @@ TEST(LineWriter, EveryWriteAndTheCloseReportTheirFailure) {
     EXPECT_EQ(writer.Close(), 5);
     EXPECT_EQ(received.writes, Pieces{"abc\r\n"});
   }
+}
+
+TEST(LineWriter, ALineMadeInTheBlockIsWrittenLikeAnyOther) {
+  // Lines made where they are written, among lines written whole: `room` is
+  // what each asks for, which may be more than it then takes.
+  struct Line {
+    std::string text;
+    std::size_t room;  // 0: written whole
+  };
+  struct Case {
+    const char* what;
+    std::size_t buffer_bytes;
+    std::vector<Line> lines;
+    Pieces writes;  // every Write, the ones at Close included
+    Pieces made;    // the lines that got no room
+  };
+  const Case cases[] = {
+      {"all in one block", 32, {{"ab", 0}, {"cd", 5}, {"e", 0}}, {"ab\r\ncd\r\ne\r\n"}, {}},
+      {"a block without the room asked for goes first",
+       16,
+       {{"abcdefgh", 0}, {"ij", 8}, {"k", 0}},
+       {"abcdefgh\r\n", "ij\r\nk\r\n"},
+       {}},
+      {"room for the line and its end exactly",
+       8,
+       {{"abcdef", 6}, {"g", 6}},
+       {"abcdef\r\n", "g\r\n"},
+       {}},
+      {"more room than a block holds: none", 8, {{"ab", 0}, {"cd", 7}}, {"ab\r\n"}, {"cd"}},
+      {"a file without a block: none", 0, {{"ab", 2}}, {}, {"ab"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Received received;
+    LineWriter writer(std::make_unique<BlockFile>(received, c.buffer_bytes));
+    Pieces made;
+    for (const Line& line : c.lines) {
+      if (line.room == 0) {
+        ASSERT_EQ(WriteTextLine(writer, line.text), 0);
+        continue;
+      }
+      char* room = nullptr;
+      ASSERT_EQ(LineRoom(writer, line.room, &room), 0);
+      if (room == nullptr) {
+        made.push_back(line.text);
+        continue;
+      }
+      std::memset(room, '#', line.room);  // what the room held before does not show
+      std::memcpy(room, line.text.data(), line.text.size());
+      EndLineInRoom(writer, room + line.text.size());
+    }
+    ASSERT_EQ(writer.Close(), 0);
+    EXPECT_EQ(received.writes, c.writes);
+    EXPECT_EQ(made, c.made);
+  }
+  // The block that has to make room fails: so does the line.
+  Received received;
+  LineWriter writer(std::make_unique<BlockFile>(received, 8, /*fail_write=*/1));
+  ASSERT_EQ(WriteTextLine(writer, "abc"), 0);
+  char* room = nullptr;
+  EXPECT_EQ(LineRoom(writer, 4, &room), kDiskFull);
 }
 
 TEST(LineWriter, AWriterDroppedOnAFailurePathHandsOverItsLines) {

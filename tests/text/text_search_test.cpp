@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tornquil {
 namespace {
 
@@ -23,6 +25,22 @@ TEST(TextSearch, PrintableIsBlankToTilde) {
   EXPECT_FALSE(IsPrintableLine("\x7F"));
   EXPECT_FALSE(IsPrintableLine("23.4\xE2\x84\x83"));
   EXPECT_FALSE(IsPrintableLine(std::string_view("a\0b", 3)));
+}
+
+TEST(TextSearch, EveryByteAtEveryPlaceOfABlock) {
+  // Lines are looked at in blocks of 32, 16 and 8 bytes and then byte by
+  // byte: each byte value at each place of lines of 1 to 72 bytes, among
+  // printable neighbours at the edges of the range.
+  for (std::size_t length = 1; length <= 72; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string line(length, length % 2 == 0 ? ' ' : '~');
+        line[at] = static_cast<char>(byte);
+        ASSERT_EQ(IsPrintableLine(line), byte >= 0x20 && byte <= 0x7E)
+            << "byte " << byte << " at " << at << " of " << length;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support/text_settings_2025.h"
 #include "text/dates.h"
+#include "text/record_date.h"
 
 namespace tornquil {
 namespace {
@@ -42,6 +44,31 @@ TEST(RecordKey, TakesTheBiasOfTheRun) {
   EXPECT_EQ(RecordKey("2023-01-05 12:30,", ',', settings), 1672914600);
   EXPECT_EQ(RecordKey("2023-01-05 12:30;", ';', settings), 1672914600);
   EXPECT_EQ(RecordKey("Time,", ',', settings), 0);
+}
+
+TEST(ReadTimeField, GivesTheKeyAndTheStationReadingOfOneField) {
+  // The key is RecordKey's; the date and time are ReadStationTimeField's of
+  // the field without its separator, and none where that reads nothing.
+  TextSettings settings = Settings2025();
+  settings.time_zone_bias_minutes = -60;
+  for (std::string_view field :
+       {"2023-01-05 12:30,", "2024/1/31 23:59,", "2024/1/31 23:59", "2023-01-05 12:30:15,",
+        "2023-02-30 12:30,", "05.01.2023 12:30,", "Time,", ",", ""}) {
+    const TimeFieldReading reading = ReadTimeField(field, ',', settings);
+    EXPECT_EQ(reading.key, RecordKey(field, ',', settings)) << field;
+    std::string_view text = field;
+    if (text.ends_with(',')) text.remove_suffix(1);
+    const std::optional<DateTime> station = ReadStationTimeField(text, settings);
+    ASSERT_EQ(reading.station.has_value(), station.has_value()) << field;
+    if (station) {
+      EXPECT_EQ(reading.station->year, station->year);
+      EXPECT_EQ(reading.station->month, station->month);
+      EXPECT_EQ(reading.station->day, station->day);
+      EXPECT_EQ(reading.station->hour, station->hour);
+      EXPECT_EQ(reading.station->minute, station->minute);
+    }
+  }
+  EXPECT_TRUE(ReadTimeField("2024/1/31 23:59,", ',', settings).station.has_value());
 }
 
 TEST(TimestampKey, KeysOfStationTimeFields) {

@@ -216,8 +216,9 @@ TEST(BuildWswinLine, TakesEachColumnFromItsMappedField) {
   std::string line = "left over from the last record";
   for (int index = 0; index < kLayoutCount; ++index) {
     const InputLayout& layout = Layout(index);
-    auto record = std::make_unique<FieldArray>();
-    int count = SplitFields(NamingRecord(layout.field_count, ','), ',', *record);
+    auto record = std::make_unique<FieldSpots>();
+    const std::string record_line = NamingRecord(layout.field_count, ',');
+    int count = LocateFields(record_line, ',', *record);
     ASSERT_EQ(count, layout.field_count);
     auto header = Header(layout.field_count);
     // Field 1 ("f1") is no date-time: both date and time columns stay empty.
@@ -233,8 +234,9 @@ TEST(BuildWswinLine, TakesEachColumnFromItsMappedField) {
 
 TEST(BuildWswinLine, ServesNinetyTwoFieldRecordsWithLayout91) {
   const InputLayout& layout = Layout(9);
-  auto record = std::make_unique<FieldArray>();
-  ASSERT_EQ(SplitFields(NamingRecord(92, ';'), ';', *record), 92);
+  auto record = std::make_unique<FieldSpots>();
+  const std::string record_line = NamingRecord(92, ';');
+  ASSERT_EQ(LocateFields(record_line, ';', *record), 92);
   auto header = Header(92);
   std::string line;
   BuildWswinLine(*record, *header, layout, false, TextSettings{}, line);
@@ -255,8 +257,8 @@ TEST(BuildWswinLine, ConvertsByTheHeadingsAndLeavesEmptyValuesEmpty) {
     record_line += value != values.end() ? value->second : "--";
     record_line += ',';
   }
-  auto record = std::make_unique<FieldArray>();
-  ASSERT_EQ(SplitFields(record_line, ',', *record), 90);
+  auto record = std::make_unique<FieldSpots>();
+  ASSERT_EQ(LocateFields(record_line, ',', *record), 90);
   const InputLayout& layout = Layout(10);
 
   std::string line;
@@ -273,6 +275,33 @@ TEST(BuildWswinLine, ConvertsByTheHeadingsAndLeavesEmptyValuesEmpty) {
     expected += k == 32 ? ";25,40" : ";";
   }
   EXPECT_EQ(line, expected);
+}
+
+TEST(BuildWswinLine, PassesValuesOfEveryLengthAtAndBeforeTheLineEnd) {
+  // Layout90's last column takes field 87: with 87 fields its value ends the
+  // line, with 90 more bytes follow it. Either way every point becomes a
+  // comma and nothing else changes, whatever the value's length.
+  const InputLayout& layout = Layout(10);
+  auto header = Header(90);
+  for (const char* value : {"7", "1.5", ".", "-1.4", "1013.25", "12.34567", "123.4567", "1234.5678",
+                            "........", ".........", "a.b.c.d.e.f", "--"}) {
+    std::string expected = value;
+    std::replace(expected.begin(), expected.end(), '.', ',');
+    for (int count : {87, 90}) {
+      std::string record_line;
+      for (int field = 1; field <= count; ++field) {
+        if (field > 1) record_line += ',';
+        record_line += field == 87 ? value : field == 1 ? "2024/1/31 23:59" : "--";
+      }
+      auto record = std::make_unique<FieldSpots>();
+      // 87 fields are no layout of their own; the columns are Layout90's.
+      ASSERT_EQ(LocateFields(record_line, ',', *record), count);
+      std::string line;
+      BuildWswinLine(*record, *header, layout, false, TextSettings{}, line);
+      EXPECT_EQ(line.substr(0, 17), "31.01.2024;23:59;") << value;
+      EXPECT_EQ(line.substr(line.rfind(';') + 1), expected) << value << ", " << count << " fields";
+    }
+  }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "real_headers.h"
 #include "run/run_context.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
+#include "text/record_date.h"
 
 namespace tornquil {
 namespace {
@@ -60,8 +62,8 @@ class WswinRecordTest : public ::testing::Test {
 
   // Writes the record's line; a failure ends the run as the run ends it.
   Status Write(std::string_view record) {
-    Failure failure = WriteWswinRecord(record, run_.context.options, run_.context.text,
-                                       run_.context.console, state_, file_);
+    Failure failure = WriteWswinRecord(record, std::nullopt, run_.context.options,
+                                       run_.context.text, run_.context.console, state_, file_);
     return failure ? EndRun(run_.context, failure) : Status::Continue();
   }
 
@@ -140,6 +142,74 @@ TEST_F(WswinRecordTest, ConvertsByTheHeadingsOfEachLayoutsOwnFields) {
   ASSERT_TRUE(Write(Record(102, ',')).ok());
   ASSERT_TRUE(Write(Record(90, ',')).ok());
   EXPECT_EQ(wswin_->bytes(), CrLf({layout90, layout102, layout90}));
+}
+
+// A file that gathers its lines in blocks, as a file on disk does, and keeps
+// what it was given where the test can read it after the file is gone.
+class BlockRecordingFile : public File {
+ public:
+  explicit BlockRecordingFile(std::string& bytes) : bytes_(bytes) {}
+  std::size_t WriteBufferBytes() const override { return 16 * 1024; }
+  int Read(char*, std::size_t, std::size_t* got) override {
+    *got = 0;
+    return 0;
+  }
+  int Write(std::string_view data) override {
+    bytes_.append(data);
+    return 0;
+  }
+  int Close() override { return 0; }
+
+ private:
+  std::string& bytes_;
+};
+
+TEST_F(WswinRecordTest, LinesPutIntoTheFilesBlockAreThoseWrittenWhole) {
+  // Converted and passed values, with and without a date read before, with
+  // and without -empty, over more lines than one block holds: the same bytes
+  // as the lines written one by one.
+  std::string header_line;
+  for (int field = 1; field <= 123; ++field) {
+    header_line += 'h';
+    header_line += std::to_string(field);
+    header_line += field == 5 ? "(mph)," : field == 84 ? "(in)," : ",";
+  }
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty);
+    SetHeaderLines(header_line, header_line, ',');
+    run_.context.options.empty = empty;
+    std::string in_blocks;
+    WswinFile block_file;
+    platform_.next = std::make_unique<BlockRecordingFile>(in_blocks);
+    ASSERT_FALSE(block_file.writer.Create(platform_, OutputFolder{}, "out/EXP07_24.csv"));
+    WswinRecordState block_state;
+    SetWswinHeader(block_state, *header_, header_line, header_line, ',');
+    const std::string before = wswin_->bytes();
+    const std::int64_t without_date_before = state_.lines_without_date;
+    for (int n = 0; n < 400; ++n) {
+      std::string record =
+          n % 3 == 0 ? "no date" : "2024/6/" + std::to_string(n % 28 + 1) + " 1:05";
+      const int count = n % 2 == 0 ? 90 : 102;
+      for (int field = 2; field <= count; ++field) {
+        record += ',';
+        record += field % 7 == 0 ? "--" : std::to_string(field * n % 1000) + ".5";
+      }
+      const std::optional<DateTime> station =
+          n % 3 == 0 ? std::nullopt
+                     : ReadStationTimeField(std::string_view(record).substr(0, record.find(',')),
+                                            run_.context.text);
+      ASSERT_TRUE(Write(record).ok());
+      ASSERT_FALSE(WriteWswinRecord(record, n % 2 == 0 ? station : std::nullopt,
+                                    run_.context.options, run_.context.text, run_.context.console,
+                                    block_state, block_file));
+    }
+    ASSERT_FALSE(block_file.writer.Commit());
+    EXPECT_GT(in_blocks.size(), 3 * 16 * 1024u);
+    EXPECT_EQ(in_blocks, wswin_->bytes().substr(before.size()));
+    // Every third record has no date.
+    EXPECT_EQ(block_state.lines_without_date, 134);
+    EXPECT_EQ(state_.lines_without_date - without_date_before, 134);
+  }
 }
 
 TEST_F(WswinRecordTest, EmptySwitchClearsDashValues) {
