@@ -121,10 +121,13 @@ for june in yes no; do
     collected='r/w 4/2 lines with 0 errors in 2 files'
     wrote='Wrote 3 lines with 3 fields to o\r.csv with 1 errors.'
     combined='Time,Indoor,CH1\r\n2024/5/31 23:55,20.0,5.0\r\n2024/6/1 0:00,21.0\r\n'
+    # June came without its all-sensors file, and a notice says so.
+    missing='warning: 1 main file in b\ has no all-sensors file of its month (such as 2024O6Allsensors_A.CSV for 2024O6A.CSV): 2024O6A.CSV; its records get no extra-sensor values; copy the missing files from the station'"'"'s card into the folder too\r\n'
   else
     collected='r/w 2/1 lines with 0 errors in 1 files'
     wrote='Wrote 2 lines with 3 fields to o\r.csv with 0 errors.'
     combined='Time,Indoor,CH1\r\n2024/5/31 23:55,20.0,5.0\r\n'
+    missing=''
   fi
   rc=0
   (cd "$case_dir" && "${german[@]}" wine "$windows_exe" 'b\' 'o\r.csv' </dev/null >console 2>notices) ||
@@ -135,8 +138,8 @@ for june in yes no; do
     "$collected to o\\default.csv" 'r/w 2/1 lines with 0 errors in 1 files to o\allsensors.csv' \
     'merging all files' "$wrote" >"$work/expected"
   expect_same "$case_dir/console" "$work/expected" "de 2024Ω6A.CSV ($june June) console"
-  printf 'warning: b\\2024?6A.CSV has a name with characters outside this system'"'"'s code page (shown as "?"): passed over\r\n' \
-    >"$work/expected"
+  printf 'warning: b\\2024?6A.CSV has a name with characters outside this system'"'"'s code page (shown as "?"): passed over\r\n%s' \
+    "$missing" >"$work/expected"
   expect_same "$case_dir/notices" "$work/expected" "de 2024Ω6A.CSV ($june June) notices"
   printf "$combined" >"$work/expected"
   expect_same "$case_dir/o/r.csv" "$work/expected" "de 2024Ω6A.CSV ($june June) r.csv"

@@ -169,10 +169,18 @@ TEST(PassedOver, AnExportNamedOutsideTheCodePageIsNamedAndNeverRead) {
                         "merging all files",
                         june ? "Wrote 3 lines with 3 fields to " + out + "r.csv with 1 errors."
                              : "Wrote 2 lines with 3 fields to " + out + "r.csv with 0 errors."}));
+    // June came without its all-sensors file, and a notice says so.
+    const std::string june_alone =
+        june ? CrLf({"warning: 1 main file in " + in +
+                     " has no all-sensors file of its month (such as 2024O6Allsensors_A.CSV "
+                     "for 2024O6A.CSV): 2024O6A.CSV; its records get no extra-sensor values; "
+                     "copy the missing files from the station's card into the folder too"})
+             : "";
     EXPECT_EQ(result.notices,
               CrLf({"warning: " + in +
                     "2024?6A.CSV has a name with characters outside this system's code page "
-                    "(shown as \"?\"): passed over"}));
+                    "(shown as \"?\"): passed over"}) +
+                  june_alone);
     EXPECT_EQ(dir.Read("out/r.csv"),
               june ? CrLf({"Time,Indoor(C),CH1", "2024/5/31 23:55,20.0,5.0", "2024/6/1 0:00,21.0"})
                    : CrLf({"Time,Indoor(C),CH1", "2024/5/31 23:55,20.0,5.0"}));
