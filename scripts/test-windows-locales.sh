@@ -138,7 +138,7 @@ for june in yes no; do
     "$collected to o\\default.csv" 'r/w 2/1 lines with 0 errors in 1 files to o\allsensors.csv' \
     'merging all files' "$wrote" >"$work/expected"
   expect_same "$case_dir/console" "$work/expected" "de 2024Ω6A.CSV ($june June) console"
-  printf 'warning: b\\2024?6A.CSV has a name with characters outside this system'"'"'s code page (shown as "?"): passed over\r\n%s' \
+  printf 'warning: b\\2024?6A.CSV has a name with characters outside this system'"'"'s code page (shown as "?"): passed over\r\n%b' \
     "$missing" >"$work/expected"
   expect_same "$case_dir/notices" "$work/expected" "de 2024Ω6A.CSV ($june June) notices"
   printf "$combined" >"$work/expected"
