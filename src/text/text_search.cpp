@@ -24,18 +24,26 @@ bool IsPrintableLine(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
 #if defined(__GNUC__)
-  // 32 and 16 bytes at a time where the compiler has vector types (g++ and
-  // clang, also for Windows): as signed bytes, every byte of 0x80 or more is
-  // below 0x20 too.
+  // 32 bytes at a time where the compiler has vector types (g++ and clang,
+  // also for Windows), the last turn ending at the line's end, and 16 for a
+  // shorter line: as signed bytes, every byte of 0x80 or more is below 0x20
+  // too.
   using Bytes = signed char __attribute__((vector_size(16)));
-  for (; end - p >= 32; p += 32) {
+  auto printable_turn = [](const char* at) {
     Bytes first, second;
-    std::memcpy(&first, p, sizeof first);
-    std::memcpy(&second, p + 16, sizeof second);
+    std::memcpy(&first, at, sizeof first);
+    std::memcpy(&second, at + 16, sizeof second);
     const Bytes outside = (first < 0x20) | (first > 0x7E) | (second < 0x20) | (second > 0x7E);
     std::uint64_t halves[2];
     std::memcpy(halves, &outside, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) return false;
+    return (halves[0] | halves[1]) == 0;
+  };
+  if (end - p >= 32) {
+    for (; end - p > 32; p += 32) {
+      if (!printable_turn(p)) return false;
+    }
+    // The last turn ends at the line's end, over bytes already looked at.
+    return printable_turn(end - 32);
   }
   for (; end - p >= 16; p += 16) {
     Bytes bytes;
