@@ -52,14 +52,16 @@ void BM_BuildWswinLine(benchmark::State& state, std::string_view header_line,
     state.SkipWithError("no layout for the sample record");
     return;
   }
-  // As the merge pass does: the column conversions once, then record by
-  // record, each line put into the room of a write block.
+  // As the merge pass does: the column conversions and whether every
+  // column's field lies in the record once, then record by record, each
+  // line put into the room of a write block.
   const WswinColumnUnits units = ColumnUnitsOf(*layout, *sample.header);
+  const bool fields_in_record = FieldsLieInRecord(layout->map, sample.field_count);
   WswinLineParts parts;
   std::vector<char> block(64 * 1024);
   for (auto _ : state) {
-    const std::size_t room =
-        MakeWswinLineParts(*sample.spots, std::nullopt, units, layout->map, false, settings, parts);
+    const std::size_t room = MakeWswinLineParts(*sample.spots, std::nullopt, units, layout->map,
+                                                false, settings, parts, fields_in_record);
     if (room > block.size()) block.resize(room);
     benchmark::DoNotOptimize(
         PutWswinLine(*sample.spots, layout->map, units, false, parts, block.data()));

@@ -80,10 +80,18 @@ std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
   return line;
 }
 
+// A time field already read, and the key it gave.
+struct ReadTime {
+  std::string_view field;
+  std::int64_t key = 0;
+};
+
 // The next line of allsensors.csv becomes the pending record; an exhausted or
-// unopened file gives an empty record with key 0 and sets `*exhausted`.
+// unopened file gives an empty record with key 0 and sets `*exhausted`. A
+// time field that is the same text as `known`'s has its key without a
+// second reading, as nearly every extra record has its main record's time.
 Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraRecord& record,
-                        bool* exhausted = nullptr) {
+                        const ReadTime& known, bool* exhausted = nullptr) {
   std::string_view line;
   const bool has_line = reader.is_open() && !reader.AtEnd();
   if (exhausted != nullptr) *exhausted = !has_line;
@@ -95,7 +103,9 @@ Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraReco
   record.firstField = TimeFieldOf(line, separator);
   // The rest begins with the separator, which the joined record keeps.
   record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
-  record.key = RecordKey(record.firstField, separator, inputs.tools.text);
+  record.key = record.firstField == known.field
+                   ? known.key
+                   : RecordKey(record.firstField, separator, inputs.tools.text);
   return {};
 }
 
@@ -105,16 +115,19 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   // Read once: the key here, the date and time for the WSWin line below.
   const TimeFieldReading time = ReadTimeField(first_field, options.separator, inputs.tools.text);
   const std::int64_t key = time.key;
+  const ReadTime known{first_field, key};
 
   ExtraRecord& pending = pass.pending;
-  if (!pass.hold) TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending));
+  if (!pass.hold)
+    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending, known));
   // Extra records older than this main record have no main record of their
   // own (a gap in the main file, or lines rejected while collecting): all of
   // them are passed over, so that a record is only ever joined with the
   // extra values of its own time. An exhausted file ends the search.
   bool exhausted = false;
   while (key > pending.key && !exhausted) {
-    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending, &exhausted));
+    TORNQUIL_RETURN_IF_FAILED(
+        ReadExtraRecord(inputs, pass.extra_reader, pending, known, &exhausted));
   }
   if (key < pending.key) pass.hold = true;
   if (first_field != pending.firstField) {

@@ -23,6 +23,13 @@ class FieldSpots {
   // The line the fields lie in.
   std::string_view line() const { return line_; }
 
+  // Field `n` whole, however long: for a caller that knows n to lie in 1 to
+  // count() and cuts the field itself.
+  std::string_view Uncut(int n) const {
+    const std::size_t begin = stops_[n - 1] + 1;
+    return std::string_view(line_.data() + begin, stops_[n] - begin);
+  }
+
   // Field `n` (from 1), cut to 255 bytes; the empty text for 0 and above the
   // count.
   std::string_view operator[](int n) const {

@@ -1,5 +1,8 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,8 +14,64 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
+bool EndsLine(char c) {
+  return c == '\n' || c == '\r' || c == kCtrlZ;
+}
+
+// The first LF, CR or Ctrl-Z in [begin, end), or end, one byte at a time.
+const char* FindLineEndByBytes(const char* begin, const char* end) {
+  return std::find_if(begin, end, EndsLine);
+}
+
 // The first LF, CR or Ctrl-Z in [begin, end), or end.
 const char* FindLineEnd(const char* begin, const char* end) {
+#if defined(__GNUC__)
+  // One pass of 64 bytes a turn where the compiler has vector types (g++ and
+  // clang, also for Windows), instead of a search for each of the three:
+  // LF, CR and Ctrl-Z all lie at or below 0x1A, so one compare finds every
+  // byte that may end the line; the first of them is taken from the compare
+  // itself, and those that end none (a tab, say) are passed over.
+  if constexpr (std::endian::native == std::endian::little) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr std::ptrdiff_t kTurn = 64;
+    // The first byte of the turn at `at` that is at or below 0x1A, or at + kTurn.
+    auto first_low = [](const char* at) {
+      Bytes bytes[4];
+      std::memcpy(bytes, at, sizeof bytes);
+      const auto low0 = bytes[0] <= 0x1A;
+      const auto low1 = bytes[1] <= 0x1A;
+      const auto low2 = bytes[2] <= 0x1A;
+      const auto low3 = bytes[3] <= 0x1A;
+      const auto any = (low0 | low1) | (low2 | low3);
+      std::uint64_t words[8];
+      std::memcpy(words, &any, 16);
+      if ((words[0] | words[1]) == 0) return at + kTurn;
+      std::memcpy(words, &low0, 16);
+      std::memcpy(words + 2, &low1, 16);
+      std::memcpy(words + 4, &low2, 16);
+      std::memcpy(words + 6, &low3, 16);
+      int word = 0;
+      while (words[word] == 0) ++word;
+      return at + 8 * word + (std::countr_zero(words[word]) >> 3);
+    };
+    if (end - begin >= kTurn) {
+      const char* at = begin;
+      for (; end - at >= kTurn; at += kTurn) {
+        const char* const low = first_low(at);
+        if (low == at + kTurn) continue;
+        if (EndsLine(*low)) return low;
+        const char* const stop = FindLineEndByBytes(low + 1, at + kTurn);
+        if (stop != at + kTurn) return stop;
+      }
+      if (at == end) return end;
+      // The last turn ends at `end`, over bytes already passed: none of
+      // those ends the line, so the first that does lies in the rest.
+      at = end - kTurn;
+      const char* const low = first_low(at);
+      return low == end ? end : FindLineEndByBytes(low, end);
+    }
+  }
+#endif
   const char* stop = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
   if (stop == nullptr) stop = end;
   if (const char* cr = static_cast<const char*>(std::memchr(begin, '\r', stop - begin))) stop = cr;

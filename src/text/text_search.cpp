@@ -1,6 +1,7 @@
 #include "text/text_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -24,23 +25,35 @@ bool IsPrintableLine(std::string_view text) {
   const char* p = text.data();
   const char* const end = p + text.size();
 #if defined(__GNUC__)
-  // 32 and 16 bytes at a time where the compiler has vector types (g++ and
-  // clang, also for Windows): as signed bytes, every byte of 0x80 or more is
-  // below 0x20 too.
-  using Bytes = signed char __attribute__((vector_size(16)));
-  for (; end - p >= 32; p += 32) {
+  // 32 bytes at a time where the compiler has vector types (g++ and clang,
+  // also for Windows), the last turn ending at the line's end, and 16 for a
+  // shorter line. One compare per byte: plus one, the printable bytes are
+  // 0x21 to 0x7F, and as signed bytes every other one is at or below 0x20
+  // (0x7F becomes -128, 0x80 and above are negative, 0xFF becomes 0).
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  using SignedBytes = signed char __attribute__((vector_size(16)));
+  // The bytes plus one (wrapping, as they are unsigned), seen as signed.
+  auto plus_one = [](Bytes bytes) { return std::bit_cast<SignedBytes>(bytes + 1); };
+  auto printable_turn = [plus_one](const char* at) {
     Bytes first, second;
-    std::memcpy(&first, p, sizeof first);
-    std::memcpy(&second, p + 16, sizeof second);
-    const Bytes outside = (first < 0x20) | (first > 0x7E) | (second < 0x20) | (second > 0x7E);
+    std::memcpy(&first, at, sizeof first);
+    std::memcpy(&second, at + 16, sizeof second);
+    const auto outside = (plus_one(first) <= 0x20) | (plus_one(second) <= 0x20);
     std::uint64_t halves[2];
     std::memcpy(halves, &outside, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) return false;
+    return (halves[0] | halves[1]) == 0;
+  };
+  if (end - p >= 32) {
+    for (; end - p > 32; p += 32) {
+      if (!printable_turn(p)) return false;
+    }
+    // The last turn ends at the line's end, over bytes already looked at.
+    return printable_turn(end - 32);
   }
   for (; end - p >= 16; p += 16) {
     Bytes bytes;
     std::memcpy(&bytes, p, sizeof bytes);
-    const Bytes outside = (bytes < 0x20) | (bytes > 0x7E);
+    const auto outside = plus_one(bytes) <= 0x20;
     std::uint64_t halves[2];
     std::memcpy(halves, &outside, sizeof halves);
     if ((halves[0] | halves[1]) != 0) return false;

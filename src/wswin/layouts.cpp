@@ -1,5 +1,6 @@
 #include "wswin/layouts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -107,10 +108,16 @@ WswinColumnUnits ColumnUnitsOf(const InputLayout& layout, const FieldArray& head
   return units;
 }
 
+bool FieldsLieInRecord(const WswinColumnMap& fields, int field_count) {
+  return std::all_of(fields.begin(), fields.end(),
+                     [field_count](int field) { return field >= 1 && field <= field_count; });
+}
+
 std::size_t MakeWswinLineParts(const FieldSpots& record,
                                const std::optional<DateTime>& station_time,
                                const WswinColumnUnits& units, const WswinColumnMap& fields,
-                               bool empty, const TextSettings& settings, WswinLineParts& parts) {
+                               bool empty, const TextSettings& settings, WswinLineParts& parts,
+                               bool fields_in_record) {
   std::string& text = parts.text;
   text.clear();
   parts.station_time = station_time;
@@ -120,6 +127,7 @@ std::size_t MakeWswinLineParts(const FieldSpots& record,
   // through for none.
   int conversions = 0;
   for (UnitConversion conversion : units) conversions |= static_cast<int>(conversion);
+  parts.all_passed = conversions == 0 && !empty && fields_in_record;
   if (conversions != 0) {
     for (int column = 0; column < kWswinValueColumns; ++column) {
       if (units[column] == UnitConversion::kNone) continue;
@@ -143,8 +151,21 @@ char* PutWswinLine(const FieldSpots& record, const WswinColumnMap& fields,
     std::memcpy(put, text, parts.date_end);
     put += parts.date_end;
   }
-  std::size_t converted_from = parts.date_end;
   const char* const line_end = record.line().data() + record.line().size();
+  if (parts.all_passed) {
+    // The common line, with nothing to ask of a value but its length.
+    for (int column = 0; column < kWswinValueColumns; ++column) {
+      *put++ = ';';
+      const std::string_view value = record.Uncut(fields[column]);
+      if (value.size() - 1 < 8 && line_end - value.data() >= 8) {
+        put = PutShortValue(value.data(), value.size(), put);
+      } else if (!value.empty()) {
+        put = PutPassedValue(value.substr(0, kMaxFieldLength), false, put);
+      }
+    }
+    return put;
+  }
+  std::size_t converted_from = parts.date_end;
   for (int column = 0; column < kWswinValueColumns; ++column) {
     *put++ = ';';
     if (units[column] != UnitConversion::kNone) {

@@ -49,16 +49,26 @@ struct WswinLineParts {
   std::string text;
   std::size_t date_end = 0;
   std::array<std::size_t, kWswinValueColumns> value_ends{};  // of the converted values in `text`
+  // Every value is a field of the record passed through as it is: none is
+  // converted, none loses markers, none comes from field 0.
+  bool all_passed = false;
 };
+
+// Whether every value of `fields` comes from a field of a record of
+// `field_count` fields (none from field 0 or beyond the record).
+bool FieldsLieInRecord(const WswinColumnMap& fields, int field_count);
 
 // Makes the date and time columns and the converted values of `record` into
 // `parts`; returns the room the line may need. `station_time` is field 1 as
 // ReadStationTimeField read it, when the caller has read it already; without
-// it, field 1 is read here.
+// it, field 1 is read here. `fields_in_record`: FieldsLieInRecord of `fields`
+// and the record's count, which a caller with many records of one count
+// finds once; it lets PutWswinLine pass the values by a shorter way.
 std::size_t MakeWswinLineParts(const FieldSpots& record,
                                const std::optional<DateTime>& station_time,
                                const WswinColumnUnits& units, const WswinColumnMap& fields,
-                               bool empty, const TextSettings& settings, WswinLineParts& parts);
+                               bool empty, const TextSettings& settings, WswinLineParts& parts,
+                               bool fields_in_record = false);
 
 // Puts the line at `out`, which has the room MakeWswinLineParts returned for
 // the same record, columns and `empty`; returns the end of the line (past

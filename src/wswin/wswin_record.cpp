@@ -40,6 +40,7 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
   CountColumns& chosen = (*state.by_count)[state.field_count];
   if (!chosen.chosen) {
     chosen.columns = ChooseWswinColumns(state.field_count, *state.header, state.named_positions);
+    chosen.fields_in_record = FieldsLieInRecord(chosen.columns.fields, state.field_count);
     chosen.chosen = true;
   }
   const WswinColumns& columns = chosen.columns;
@@ -54,8 +55,9 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
     NoticeColumnsByName(console, state.field_count, columns);
     chosen.noticed = true;
   }
-  const std::size_t room = MakeWswinLineParts(*state.fields, station_time, columns.units,
-                                              columns.fields, options.empty, text, state.parts);
+  const std::size_t room =
+      MakeWswinLineParts(*state.fields, station_time, columns.units, columns.fields, options.empty,
+                         text, state.parts, chosen.fields_in_record);
   // The line is put straight into the file's block. A file without one gets
   // it from a line of its own, and so do the month files, which choose their
   // file by the line's date column.

@@ -25,6 +25,7 @@ struct CountColumns {
   bool chosen = false;
   bool noticed = false;
   WswinColumns columns;
+  bool fields_in_record = false;  // FieldsLieInRecord of the columns and the count
 };
 
 // Kept from record to record of one merge pass, whose header never changes.

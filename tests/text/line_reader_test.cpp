@@ -101,6 +101,28 @@ TEST(LineReader, AReadFailureWhileCountingAfterTheEndMarkIsReported) {
   EXPECT_EQ(reader.error(), 5);
 }
 
+// Lines of every length around the reader's turns of many bytes, each with
+// a control byte that ends no line (as low as the three that do) before
+// its end, read in reads of sizes that leave the line end at every place in
+// what was read.
+TEST(LineReader, FindsEachLineEndWhereverItLiesAmongOtherControlBytes) {
+  const std::string ends[] = {"\n", "\r", "\r\n"};
+  const char others[] = {'\0', '\t', '\x0B', '\x0C', '\x0E', '\x19', '\x1B', '\x7F'};
+  for (std::size_t length = 1; length <= 140; ++length) {
+    for (std::size_t other = 0; other < std::size(others); ++other) {
+      std::string line(length, 'a' + static_cast<char>(length % 26));
+      // The control byte moves through the line with its length.
+      line[(length * 7 + other) % length] = others[other];
+      const std::string& end = ends[(length + other) % std::size(ends)];
+      const std::string bytes = line + end + "next" + end + line + "\x1A" + "after\n";
+      for (std::size_t chunk : {1, 31, 64, 65, 1 << 20}) {
+        EXPECT_EQ(ReadAll(bytes, chunk), (std::vector<std::string>{line, "next", line}))
+            << length << " bytes, control byte " << other << ", chunk " << chunk;
+      }
+    }
+  }
+}
+
 TEST(LineReader, LinesLongerThanTheBufferAndCrLfAcrossBuffers) {
   std::string megabyte(1 << 20, 'x');
   std::string edge(64 * 1024 - 1, 'y');  // its CR is the buffer's last byte

@@ -28,8 +28,9 @@ TEST(TextSearch, PrintableIsBlankToTilde) {
 }
 
 TEST(TextSearch, EveryByteAtEveryPlaceOfABlock) {
-  // Lines are looked at in blocks of 32, 16 and 8 bytes and then byte by
-  // byte: each byte value at each place of lines of 1 to 72 bytes, among
+  // Lines are looked at in blocks of 32 bytes, the last of them ending at
+  // the line's end, and shorter ones in blocks of 16 and 8 bytes and then
+  // byte by byte: each byte value at each place of lines of 1 to 72 bytes, among
   // printable neighbours at the edges of the range.
   for (std::size_t length = 1; length <= 72; ++length) {
     for (std::size_t at = 0; at < length; ++at) {

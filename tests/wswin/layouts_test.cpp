@@ -304,5 +304,58 @@ TEST(BuildWswinLine, PassesValuesOfEveryLengthAtAndBeforeTheLineEnd) {
   }
 }
 
+// The line of `record` by `layout`'s columns, its values passed through, by
+// the way for values known to lie in the record or by the general one.
+std::string PassedLine(const FieldSpots& record, const InputLayout& layout, bool fields_in_record) {
+  const WswinColumnUnits units{};
+  WswinLineParts parts;
+  std::string line(MakeWswinLineParts(record, std::nullopt, units, layout.map, false,
+                                      TextSettings{}, parts, fields_in_record),
+                   '\0');
+  line.resize(static_cast<std::size_t>(
+      PutWswinLine(record, layout.map, units, false, parts, line.data()) - line.data()));
+  return line;
+}
+
+TEST(FieldsLieInRecord, EveryColumnFromAFieldOfTheCount) {
+  const InputLayout& layout = Layout(10);  // Layout90: fields 2 to 87
+  EXPECT_TRUE(FieldsLieInRecord(layout.map, 90));
+  EXPECT_TRUE(FieldsLieInRecord(layout.map, 87));
+  EXPECT_FALSE(FieldsLieInRecord(layout.map, 86));
+  WswinColumnMap with_empty = layout.map;
+  with_empty[7] = 0;  // a value no field feeds
+  EXPECT_FALSE(FieldsLieInRecord(with_empty, 90));
+}
+
+TEST(PutWswinLine, ValuesInTheRecordGoTheShortWayToTheSameLine) {
+  // Layout90's last column takes field 87, its first field 2: values of
+  // every length at the line's end and far from it, one longer than a field
+  // may be, which is cut to 255 bytes.
+  const InputLayout& layout = Layout(10);
+  const std::string long_value = std::string(200, '1') + "." + std::string(99, '2');
+  for (const std::string& value :
+       {std::string(), std::string("7"), std::string("1.5"), std::string("12.34567"),
+        std::string("123.4567"), std::string("1234.5678"), std::string("a.b.c.d.e.f"),
+        std::string(255, '.'), long_value}) {
+    for (int count : {87, 90}) {
+      // A separator at the line's end makes no empty last field.
+      if (value.empty() && count == 87) continue;
+      std::string record_line;
+      for (int field = 1; field <= count; ++field) {
+        if (field > 1) record_line += ',';
+        record_line += field == 87 || field == 2 ? value : field == 1 ? "2024/1/31 23:59" : "--";
+      }
+      auto record = std::make_unique<FieldSpots>();
+      ASSERT_EQ(LocateFields(record_line, ',', *record), count);
+      const std::string line = PassedLine(*record, layout, true);
+      EXPECT_EQ(line, PassedLine(*record, layout, false)) << value << ", " << count << " fields";
+      std::string expected = value.substr(0, 255);
+      std::replace(expected.begin(), expected.end(), '.', ',');
+      EXPECT_EQ(line.substr(line.rfind(';') + 1), expected) << value << ", " << count;
+      EXPECT_EQ(line.substr(0, 18 + expected.size()), "31.01.2024;23:59;" + expected + ";");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tornquil
