@@ -83,14 +83,14 @@ class MemoryPlatform : public Platform {
     Walk walk = Resolve(directory.empty() ? "." : directory, true);
     if (walk.error != 0) return walk.error;
     if (walk.node->kind != Kind::kDirectory) return ENOTDIR;
-    List(walk.node, ChainOf(walk.node), name_pattern, found);
+    List(walk.node, name_pattern, found);
     return 0;
   }
   int FindFilesInFolder(const OutputFolder& folder, const std::string& name_pattern,
                         FoundEntries* found) override {
-    std::shared_ptr<Node> directory = HeldFolder(folder);
+    Node* directory = HeldFolder(folder);
     if (directory == nullptr) return FindFiles(folder.path, name_pattern, found);
-    List(directory, ChainOf(directory), name_pattern, found);
+    List(directory, name_pattern, found);
     return 0;
   }
   bool FileExists(const std::string& path) override {
@@ -117,7 +117,8 @@ class MemoryPlatform : public Platform {
     Walk walk = Resolve(path, false);
     if (walk.error == 0) return EEXIST;
     if (walk.parent == nullptr) return walk.error;
-    walk.parent->entries[walk.name] = NewNode(Kind::kDirectory, kRunningUser, walk.parent);
+    walk.parent->entries[std::string(walk.name)] =
+        NewNode(Kind::kDirectory, kRunningUser, walk.parent);
     return 0;
   }
   bool IsAlreadyExists(int error) override { return error == EEXIST; }
@@ -137,7 +138,7 @@ class MemoryPlatform : public Platform {
     Walk walk = Resolve(path, true);
     if (walk.error != 0) return walk.error;
     if (int error = NotARegularFile(*walk.node)) return error;
-    *file = std::make_unique<OpenFile>(walk.node, false);
+    *file = std::make_unique<OpenFile>(walk.node->shared_from_this(), false);
     return 0;
   }
   bool IsNotFound(int error) override { return error == ENOENT || error == ENOTDIR; }
@@ -157,8 +158,8 @@ class MemoryPlatform : public Platform {
     folder->path = path;
     // The folder is held by its node: the handle is never looked into but
     // by HeldFolder, and the node stays alive as long as the handle.
-    folder->handle =
-        std::shared_ptr<FolderHandle>(walk.node, reinterpret_cast<FolderHandle*>(walk.node.get()));
+    folder->handle = std::shared_ptr<FolderHandle>(walk.node->shared_from_this(),
+                                                   reinterpret_cast<FolderHandle*>(walk.node));
     folder->owner = walk.node->owner;
     folder->running_user_in_group = true;
     folder->group_may_write = false;
@@ -181,7 +182,7 @@ class MemoryPlatform : public Platform {
       if (walk.error != 0) return walk.error;
     }
     if (int error = NotARegularFile(*walk.node)) return error;
-    *file = std::make_unique<OpenFile>(walk.node, false);
+    *file = std::make_unique<OpenFile>(walk.node->shared_from_this(), false);
     return 0;
   }
   int CreateTemporaryFile(const OutputFolder& folder, const std::string& final_path,
@@ -194,7 +195,7 @@ class MemoryPlatform : public Platform {
       if (walk.error == 0) continue;
       if (walk.parent == nullptr) return walk.error;
       auto node = NewNode(Kind::kFile, kRunningUser, nullptr);
-      walk.parent->entries[walk.name] = node;
+      walk.parent->entries[std::string(walk.name)] = node;
       *file = std::make_unique<OpenFile>(node, true);
       *temporary_path = std::move(path);
       return 0;
@@ -207,7 +208,7 @@ class MemoryPlatform : public Platform {
     if (walk.node->kind == Kind::kLink) return ELOOP;
     if (walk.node->kind == Kind::kFifo) return ENXIO;  // no reader
     if (walk.node->kind == Kind::kDirectory) return EISDIR;
-    *file = std::make_unique<OpenFile>(walk.node, true);
+    *file = std::make_unique<OpenFile>(walk.node->shared_from_this(), true);
     return 0;
   }
   int RenameOver(const OutputFolder& folder, const std::string& from,
@@ -224,9 +225,9 @@ class MemoryPlatform : public Platform {
       if (!target_directory && source_directory) return ENOTDIR;
       if (target_directory && !target.node->entries.empty()) return ENOTEMPTY;
     }
-    std::shared_ptr<Node> node = source.node;
-    source.parent->entries.erase(source.name);
-    target.parent->entries[target.name] = node;
+    std::shared_ptr<Node> node = source.node->shared_from_this();
+    source.parent->entries.erase(source.parent->entries.find(source.name));
+    target.parent->entries[std::string(target.name)] = node;
     if (node->kind == Kind::kDirectory) node->up = target.parent;
     return 0;
   }
@@ -234,7 +235,7 @@ class MemoryPlatform : public Platform {
     Walk walk = InFolder(folder, path, false);
     if (walk.error != 0) return walk.error;
     if (walk.node->kind == Kind::kDirectory) return EISDIR;
-    walk.parent->entries.erase(walk.name);
+    walk.parent->entries.erase(walk.parent->entries.find(walk.name));
     return 0;
   }
   int CheckReplaceable(const OutputFolder& folder, const std::string& path) override {
@@ -256,15 +257,16 @@ class MemoryPlatform : public Platform {
         *error = walk.error;
         return LockResult::kCannotOpen;
       }
-      walk.node = NewNode(Kind::kFile, kRunningUser, nullptr);
-      walk.parent->entries[walk.name] = walk.node;
+      auto made = NewNode(Kind::kFile, kRunningUser, nullptr);
+      walk.parent->entries[std::string(walk.name)] = made;
+      walk.node = made.get();
     }
     // A link is not followed, a FIFO opens without waiting and is let go,
     // and a directory opens for reading but is no file either.
     if (walk.node->kind != Kind::kFile) return LockResult::kNotAFile;
     *lock_file = Facts(*walk.node);
     if (walk.node->locked) return LockResult::kHeldElsewhere;
-    *holder = std::make_unique<LockHolder>(walk.node);
+    *holder = std::make_unique<LockHolder>(walk.node->shared_from_this());
     return LockResult::kLocked;
   }
   std::string UserName(UserId user) override {
@@ -277,25 +279,27 @@ class MemoryPlatform : public Platform {
   PathStyle Paths() override { return kPosixPaths; }
 
  private:
-  struct Node {
+  struct Node : std::enable_shared_from_this<Node> {
     Node(Kind kind, UserId owner) : kind(kind), owner(owner) {}
     Kind kind;
     UserId owner;
     bool read_only = false;
     bool locked = false;
-    std::string bytes;                                     // a file's
-    std::string target;                                    // a link's
-    std::map<std::string, std::shared_ptr<Node>> entries;  // a directory's, in byte order
-    std::weak_ptr<Node> up;                                // a directory's parent
+    std::string bytes;   // a file's
+    std::string target;  // a link's
+    // A directory's, in byte order, found by any text of the name.
+    std::map<std::string, std::shared_ptr<Node>, std::less<>> entries;
+    Node* up = nullptr;  // a directory's parent, which holds it
   };
 
   // Where a path led: the node it names (null when there is none) and the
   // directory it is in with its name there (null when that is missing too).
+  // The name is a part of the path that was followed, valid as long as it.
   struct Walk {
     int error = 0;
-    std::shared_ptr<Node> node;
-    std::shared_ptr<Node> parent;
-    std::string name;
+    Node* node = nullptr;
+    Node* parent = nullptr;
+    std::string_view name;
   };
 
   static EntryFacts Facts(const Node& node) {
@@ -331,7 +335,7 @@ class MemoryPlatform : public Platform {
     return "";
   }
 
-  std::shared_ptr<Node> NewNode(Kind kind, UserId owner, const std::shared_ptr<Node>& up) {
+  std::shared_ptr<Node> NewNode(Kind kind, UserId owner, Node* up) {
     auto node = std::make_shared<Node>(kind, owner);
     node->up = up;
     return node;
@@ -342,21 +346,13 @@ class MemoryPlatform : public Platform {
     if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
     Walk walk = Resolve(path, false);
     auto node = NewNode(kind, owner, walk.parent);
-    if (walk.parent != nullptr) walk.parent->entries[walk.name] = node;
+    if (walk.parent != nullptr) walk.parent->entries[std::string(walk.name)] = node;
     return node;
   }
 
-  std::shared_ptr<Node> Find(const std::string& path, bool follow) {
+  Node* Find(const std::string& path, bool follow) {
     Walk walk = Resolve(path, follow);
     return walk.error == 0 ? walk.node : nullptr;
-  }
-
-  // The directories from the root down to `directory`.
-  std::vector<std::shared_ptr<Node>> ChainOf(std::shared_ptr<Node> directory) const {
-    std::vector<std::shared_ptr<Node>> chain;
-    for (; directory != nullptr; directory = directory->up.lock()) chain.push_back(directory);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
   }
 
   // Follows `path` name by name from the root (every path not starting with
@@ -365,55 +361,50 @@ class MemoryPlatform : public Platform {
   // most 40 links are followed, as Linux does, then ELOOP.
   Walk Resolve(const std::string& path, bool follow) {
     int hops = 0;
-    return Resolve(ChainOf(root_), path, follow, &hops);
+    return Resolve(root_.get(), path, follow, &hops);
   }
 
-  Walk Resolve(std::vector<std::shared_ptr<Node>> chain, std::string_view path, bool follow,
-               int* hops) {
-    if (!path.empty() && path.front() == '/') chain.resize(1);
-    std::vector<std::string_view> names;
-    for (std::size_t begin = 0; begin <= path.size();) {
-      std::size_t end = std::min(path.find('/', begin), path.size());
-      if (end > begin) names.push_back(path.substr(begin, end - begin));
-      begin = end + 1;
-    }
+  // The same from `directory`. ".." leads to the parent a directory has, so
+  // that after a link to a directory it leads where the system's does.
+  Walk Resolve(Node* directory, std::string_view path, bool follow, int* hops) {
+    if (!path.empty() && path.front() == '/') directory = root_.get();
     // A closing "/" asks for a directory: the last name is then followed.
     const bool closing = !path.empty() && path.back() == '/';
     Walk walk;
-    walk.node = chain.back();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string_view name = names[i];
-      const bool last = i + 1 == names.size();
-      std::shared_ptr<Node> directory = chain.back();
-      walk = Walk{0, nullptr, directory, std::string(name)};
+    walk.node = directory;
+    std::size_t begin = path.find_first_not_of('/');
+    while (begin != std::string_view::npos) {
+      const std::size_t end = std::min(path.find('/', begin), path.size());
+      const std::string_view name = path.substr(begin, end - begin);
+      begin = path.find_first_not_of('/', end);
+      const bool last = begin == std::string_view::npos;
+      walk = Walk{0, nullptr, directory, name};
       if (name == ".") {
         walk.node = directory;
       } else if (name == "..") {
-        if (chain.size() > 1) chain.pop_back();
-        walk.node = chain.back();
+        walk.node = directory->up != nullptr ? directory->up : directory;
       } else {
-        auto found = directory->entries.find(walk.name);
+        auto found = directory->entries.find(name);
         if (found == directory->entries.end()) {
           walk.error = ENOENT;
           if (!last) walk.parent = nullptr;
           return walk;
         }
-        walk.node = found->second;
+        walk.node = found->second.get();
       }
       if (walk.node->kind == Kind::kLink && (!last || follow || closing)) {
         if (++*hops > 40) return Walk{ELOOP, nullptr, nullptr, ""};
-        Walk led = Resolve(chain, walk.node->target, true, hops);
+        Walk led = Resolve(directory, walk.node->target, true, hops);
         if (led.error != 0) {
           led.parent = last ? walk.parent : nullptr;
           led.name = walk.name;
           return led;
         }
         walk.node = led.node;
-        if (walk.node->kind == Kind::kDirectory) chain = ChainOf(walk.node);
-      } else if (name != "." && name != ".." && walk.node->kind == Kind::kDirectory) {
-        chain.push_back(walk.node);
       }
-      if (!last && walk.node->kind != Kind::kDirectory) return Walk{ENOTDIR, nullptr, nullptr, ""};
+      if (last) break;
+      if (walk.node->kind != Kind::kDirectory) return Walk{ENOTDIR, nullptr, nullptr, ""};
+      directory = walk.node;
     }
     if (closing && walk.node->kind != Kind::kDirectory) return Walk{ENOTDIR, nullptr, nullptr, ""};
     return walk;
@@ -421,35 +412,32 @@ class MemoryPlatform : public Platform {
 
   // The directory that an opened output folder holds, or null when `folder`
   // was not opened here.
-  static std::shared_ptr<Node> HeldFolder(const OutputFolder& folder) {
-    if (folder.handle == nullptr) return nullptr;
-    Node* node = reinterpret_cast<Node*>(folder.handle.get());
-    return std::shared_ptr<Node>(folder.handle, node);
+  static Node* HeldFolder(const OutputFolder& folder) {
+    return reinterpret_cast<Node*>(folder.handle.get());
   }
 
   // One name of the output folder, reached through the held folder as the
   // POSIX platform does; any other path by itself.
   Walk InFolder(const OutputFolder& folder, const std::string& path, bool follow) {
-    std::shared_ptr<Node> directory = HeldFolder(folder);
+    Node* directory = HeldFolder(folder);
     if (directory != nullptr && path.size() > folder.path.size() &&
         path.compare(0, folder.path.size(), folder.path) == 0 &&
         path.find('/', folder.path.size()) == std::string::npos) {
       int hops = 0;
-      return Resolve(ChainOf(directory), path.substr(folder.path.size()), follow, &hops);
+      return Resolve(directory, std::string_view(path).substr(folder.path.size()), follow, &hops);
     }
     return Resolve(path, follow);
   }
 
   // Adds the entries of `directory` that match to `found`, as the POSIX
   // listing sorts them: a link is followed to tell a file from anything else.
-  void List(const std::shared_ptr<Node>& directory, const std::vector<std::shared_ptr<Node>>& chain,
-            const std::string& name_pattern, FoundEntries* found) {
+  void List(Node* directory, const std::string& name_pattern, FoundEntries* found) {
     for (const auto& [name, node] : directory->entries) {
       if (!MatchesWildcard(name, name_pattern, LeadBytes())) continue;
-      std::shared_ptr<Node> target = node;
+      Node* target = node.get();
       if (node->kind == Kind::kLink) {
         int hops = 1;
-        Walk led = Resolve(chain, node->target, true, &hops);
+        Walk led = Resolve(directory, node->target, true, &hops);
         if (led.error != 0) {
           found->not_files.push_back(name);
           continue;
