@@ -282,6 +282,14 @@ class DiskFiles : public Files {
 
 enum class Medium { kMemory, kDisk };
 
+// The file system in memory answers as the POSIX platform does; a Windows
+// build runs every input on its own disk, with nothing to compare.
+#ifdef _WIN32
+constexpr Medium kFuzzedOn = Medium::kDisk;
+#else
+constexpr Medium kFuzzedOn = Medium::kMemory;
+#endif
+
 struct Case {
   Layout layout;
   std::uint8_t switches = 0;
@@ -295,9 +303,9 @@ Outcome RunCase(const Case& run, Medium medium) {
   const std::uint8_t switches = run.switches;
   const bool same_directory = switches & 0x20;
   const bool default_name = switches & 0x40;
-  const std::string root = (Root() / "case").string();
-  const std::string in = root + "/in";
-  const std::string out = same_directory ? in : root + "/out";
+  // Paths as the system writes them (on Windows with its own delimiter).
+  const std::string in = (Root() / "case" / "in").string();
+  const std::string out = same_directory ? in : (Root() / "case" / "out").string();
   std::unique_ptr<Files> files;
   if (medium == Medium::kDisk) {
     files = std::make_unique<DiskFiles>(in, out);
@@ -311,8 +319,8 @@ Outcome RunCase(const Case& run, Medium medium) {
   const auto inputs_before = files->Snapshot(in);
   const auto outputs_before = files->Snapshot(out);
 
-  std::string in_arg = in + "/";
-  std::string out_arg = out + "/" + (default_name ? "" : "combined.csv");
+  std::string in_arg = (fs::path(in) / "").string();
+  std::string out_arg = (fs::path(out) / "").string() + (default_name ? "" : "combined.csv");
   std::vector<Argument> args{{in_arg}, {out_arg}, {"-wswin"}};
   if (switches & 0x01) args.push_back({"-csv"});
   if (switches & 0x02) args.push_back({"-empty"});
@@ -371,7 +379,7 @@ Outcome RunCase(const Case& run, Medium medium) {
 // the same way; every one of them with TORNQUIL_FUZZ_ALL_ON_DISK set, as
 // when the kept inputs are replayed as tests.
 bool OnDiskToo(const Layout& layout, const std::uint8_t* data, std::size_t size) {
-  if (!layout.on_disk_too) return false;
+  if (!layout.on_disk_too || kFuzzedOn == Medium::kDisk) return false;
   static const bool all = std::getenv("TORNQUIL_FUZZ_ALL_ON_DISK") != nullptr;
   if (all) return true;
   std::uint32_t hash = 2166136261u;
@@ -392,7 +400,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view files(reinterpret_cast<const char*>(data) + 4, size - 4);
   run.layout = ReadLayout(files, run.switches & 0x20);
 
-  const Outcome outcome = RunCase(run, Medium::kMemory);
+  const Outcome outcome = RunCase(run, kFuzzedOn);
   // The real disk ends the run the same way, to the byte.
   if (OnDiskToo(run.layout, data, size)) {
     const Outcome disk = RunCase(run, Medium::kDisk);
@@ -407,7 +415,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run.max_read != 0 && run.fail_at == 0) {
     Case whole = run;
     whole.max_read = 0;
-    const Outcome whole_reads = RunCase(whole, Medium::kMemory);
+    const Outcome whole_reads = RunCase(whole, kFuzzedOn);
     FUZZ_CHECK(outcome.exit_code == whole_reads.exit_code);
     FUZZ_CHECK(outcome.console == whole_reads.console);
     FUZZ_CHECK(outcome.notices == whole_reads.notices);
@@ -418,7 +426,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (outcome.ended_by_injected_failure) {
     Case unfailed = run;
     unfailed.fail_at = 0;
-    const Outcome complete_run = RunCase(unfailed, Medium::kMemory);
+    const Outcome complete_run = RunCase(unfailed, kFuzzedOn);
     for (const std::string& name : outcome.written) {
       // The one file a run writes twice: collected from Sensor1 exports, then
       // rebuilt by the soil merge when there is no Sensor.csv.
