@@ -1,8 +1,8 @@
 // A platform whose file system lives in memory: directories, regular files,
 // links and FIFOs, each with an owner, answering the calls a run makes as the
 // POSIX platform answers them on a local disk. A whole run on it makes no
-// system call for its files, so the whole-run fuzz target can run a hundred
-// times as many inputs a second as on a real directory. A differential test
+// system call for its files, so the whole-run fuzz target spends its time
+// on the run rather than on laying out and removing directories. A differential test
 // runs the same runs on both and requires the same bytes, so that this stays
 // the platform it stands for. It needs no test framework, so that the fuzz
 // targets build with it.
@@ -12,8 +12,12 @@
 //   of its own; the run sorts them itself);
 // - the errors of a local Linux file system (ENOENT, ENOTDIR, EISDIR, ELOOP,
 //   EEXIST, ENXIO for a FIFO opened to write without a reader);
-// - every directory 0755, every file 0644 and of the running user, who is
+// - every directory 0755, every file 0644 and of the running user
+//   (kRunningUser, named "owner"; any other "uid " and its number), who is
 //   in the group of every directory, unless the caller plants otherwise;
+// - the current directory is the root, "/", whose ".." is itself;
+// - an output folder held open by its node, so that its names are reached
+//   through it as the POSIX platform reaches them through the descriptor;
 // - no system files anywhere (LeadsIntoSystemFiles is always false);
 // - temporary files named as the POSIX platform names them, with the
 //   process number fixed at kProcessNumber.
