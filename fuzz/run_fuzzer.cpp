@@ -111,6 +111,8 @@ struct Layout {
   std::vector<Entry> entries;
   // Whether the real disk can hold it too: no FIFO, no entry of another user.
   bool on_disk_too = true;
+  // Whether it plants anything but files.
+  bool plants_entries = false;
 };
 
 // A link's byte: bits 0-3 the name it leads to, 0x10 a name with nothing
@@ -159,6 +161,7 @@ Layout ReadLayout(std::string_view files, bool same_directory) {
       }
       continue;
     }
+    layout.plants_entries = true;
     if (entry.kind == Entry::Kind::kFifo || entry.foreign) layout.on_disk_too = false;
     if (same == layout.entries.end()) {
       layout.entries.push_back(std::move(entry));
@@ -399,6 +402,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.fail_at = data[2] | (data[3] << 8);
   const std::string_view files(reinterpret_cast<const char*>(data) + 4, size - 4);
   run.layout = ReadLayout(files, run.switches & 0x20);
+  // A Windows build lays out files alone: its links need rights that a
+  // user rarely has, and it has no FIFOs.
+  if (kFuzzedOn == Medium::kDisk && run.layout.plants_entries) return 0;
 
   const Outcome outcome = RunCase(run, kFuzzedOn);
   // The real disk ends the run the same way, to the byte.
