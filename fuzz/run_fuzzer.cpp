@@ -6,7 +6,17 @@
 //
 // Input: byte 0 switches, byte 1 largest read (0: any), bytes 2 and 3 the
 // number of the file operation that fails (0: none), then the files,
-// separated by "%%%%", each starting with one byte that picks its name.
+// separated by "%%%%", each starting with one byte that picks its name. A
+// file whose bytes begin with 0x7F and "L", "F" or "D" is planted as a link,
+// a FIFO or a directory of that name instead (no kept input holds such a
+// file, so they keep their meaning); a link's next byte picks where it leads.
+//
+// The runs go on a file system in memory (support/memory_platform.h), a
+// hundred times as fast as on disk. A share of the inputs (all of them with
+// TORNQUIL_FUZZ_ALL_ON_DISK set, as the suite replays the kept ones) runs on
+// the real disk as well, where
+// the run must end the same to the byte: what the double cannot model stays
+// covered, and the double cannot drift from the platform it stands for.
 //
 // Besides not crashing, a run ends with one of its exit codes, leaves every
 // export file as it was, leaves no temporary file, and every file it writes
@@ -14,10 +24,12 @@
 // final name as it was or with the complete content of a run without it.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -27,6 +39,7 @@
 #include "platform/platform.h"
 #include "run/run.h"
 #include "support/fault_platform.h"
+#include "support/memory_platform.h"
 
 namespace tornquil {
 namespace {
@@ -34,6 +47,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kInjectedError = 71;
+// The owner of the links an input plants as another user's.
+constexpr UserId kOtherUser = 1001;
 
 struct FileName {
   const char* name;
@@ -59,6 +74,8 @@ constexpr FileName kNames[] = {
     {"202405Allsensors_a.csv", false},
 };
 
+// The directory the cases are laid out in, on disk and (by the same path, so
+// that both print the same lines) in memory.
 const fs::path& Root() {
   static const fs::path root = [] {
     std::random_device random;
@@ -74,28 +91,93 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool IsExportFile(const std::string& name) {
   return std::any_of(std::begin(kNames), std::end(kNames),
                      [&](const FileName& known) { return !known.in_output && name == known.name; });
 }
 
-std::map<std::string, std::string> Snapshot(const fs::path& directory) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    files[entry.path().filename().string()] = ReadBytes(entry.path());
+// One entry that the input lays out.
+struct Entry {
+  enum class Kind { kFile, kLink, kFifo, kDirectory };
+  std::string name;
+  bool in_output = false;
+  Kind kind = Kind::kFile;
+  std::string bytes;   // a file's
+  std::string target;  // a link's, relative to its folder
+  bool foreign = false;
+};
+
+struct Layout {
+  std::vector<Entry> entries;
+  // Whether the real disk can hold it too: no FIFO, no entry of another user.
+  bool on_disk_too = true;
+  // Whether it plants anything but files.
+  bool plants_entries = false;
+};
+
+// A link's byte: bits 0-3 the name it leads to, 0x10 a name with nothing
+// there, 0x40 the folder the link is in, 0x20 a link of another user.
+std::string LinkTarget(std::uint8_t choice, bool in_output, bool same_directory) {
+  if (choice & 0x40) return ".";
+  const FileName& name = kNames[choice % std::size(kNames)];
+  std::string target = (choice & 0x10) ? std::string("missing-") + name.name : name.name;
+  if (same_directory || name.in_output == in_output) return target;
+  return (name.in_output ? "../out/" : "../in/") + target;
+}
+
+Layout ReadLayout(std::string_view files, bool same_directory) {
+  Layout layout;
+  std::size_t begin = 0;
+  while (begin < files.size()) {
+    std::size_t end = std::min(files.find("%%%%", begin), files.size());
+    std::string_view piece = files.substr(begin, end - begin);
+    begin = end + 4;
+    if (piece.empty()) continue;
+    const FileName& name = kNames[static_cast<std::uint8_t>(piece[0]) % std::size(kNames)];
+    std::string_view bytes = piece.substr(1);
+    Entry entry;
+    entry.name = name.name;
+    entry.in_output = name.in_output;
+    if (bytes.size() >= 2 && bytes[0] == '\x7f') {
+      if (bytes[1] == 'F') entry.kind = Entry::Kind::kFifo;
+      if (bytes[1] == 'D') entry.kind = Entry::Kind::kDirectory;
+      if (bytes[1] == 'L') {
+        const std::uint8_t choice = bytes.size() > 2 ? static_cast<std::uint8_t>(bytes[2]) : 0;
+        entry.kind = Entry::Kind::kLink;
+        entry.target = LinkTarget(choice, name.in_output, same_directory);
+        entry.foreign = choice & 0x20;
+      }
+    }
+    auto same = std::find_if(layout.entries.begin(), layout.entries.end(),
+                             [&](const Entry& e) { return e.name == entry.name; });
+    if (entry.kind == Entry::Kind::kFile) {
+      entry.bytes = std::string(bytes);
+      // A name given twice holds both pieces; one planted as no file keeps
+      // what it is.
+      if (same == layout.entries.end()) {
+        layout.entries.push_back(std::move(entry));
+      } else if (same->kind == Entry::Kind::kFile) {
+        same->bytes += entry.bytes;
+      }
+      continue;
+    }
+    layout.plants_entries = true;
+    if (entry.kind == Entry::Kind::kFifo || entry.foreign) layout.on_disk_too = false;
+    if (same == layout.entries.end()) {
+      layout.entries.push_back(std::move(entry));
+    } else {
+      *same = std::move(entry);
+    }
   }
-  return files;
+  return layout;
 }
 
 struct Outcome {
   int exit_code = 0;
   std::string console;
   std::string notices;  // standard error
+  std::string failed_path;
+  std::map<std::string, std::string> inputs;
   std::map<std::string, std::string> outputs;
   std::vector<std::string> written;  // files the run created or changed
   // The injected failure is what ended the run: its error number is the exit
@@ -106,31 +188,142 @@ struct Outcome {
   bool ended_by_injected_failure = false;
 };
 
+// The two file systems a case is laid out on, with one way to plant and to
+// look at each. Snapshots show a file's bytes, a link as "-> " and where it
+// leads, a directory as "<directory>" and anything else as "<no file>".
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual void Plant(const std::string& directory, const Entry& entry) = 0;
+  virtual std::map<std::string, std::string> Snapshot(const std::string& directory) = 0;
+  virtual std::unique_ptr<testing::FaultPlatform> MakePlatform() = 0;
+};
+
+class MemoryFiles : public Files {
+ public:
+  MemoryFiles(const std::string& in, const std::string& out) {
+    memory_ = std::make_unique<testing::MemoryPlatform>();
+    memory_->MakeDirectories(in);
+    memory_->MakeDirectories(out);
+  }
+  void Plant(const std::string& directory, const Entry& entry) override {
+    const std::string path = directory + "/" + entry.name;
+    const UserId owner = entry.foreign ? kOtherUser : testing::MemoryPlatform::kRunningUser;
+    switch (entry.kind) {
+      case Entry::Kind::kFile:
+        memory_->PlantFile(path, entry.bytes);
+        break;
+      case Entry::Kind::kLink:
+        memory_->PlantLink(path, entry.target, owner);
+        break;
+      case Entry::Kind::kFifo:
+        memory_->PlantFifo(path);
+        break;
+      case Entry::Kind::kDirectory:
+        memory_->PlantDirectory(path);
+        break;
+    }
+  }
+  std::map<std::string, std::string> Snapshot(const std::string& directory) override {
+    return files_->Snapshot(directory);
+  }
+  std::unique_ptr<testing::FaultPlatform> MakePlatform() override {
+    files_ = memory_.get();
+    return std::make_unique<testing::FaultPlatform>(std::move(memory_));
+  }
+
+ private:
+  std::unique_ptr<testing::MemoryPlatform> memory_;
+  testing::MemoryPlatform* files_ = nullptr;  // owned by the platform made
+};
+
+class DiskFiles : public Files {
+ public:
+  DiskFiles(const std::string& in, const std::string& out) {
+    fs::remove_all(Root() / "case");
+    fs::create_directories(in);
+    fs::create_directories(out);
+  }
+  void Plant(const std::string& directory, const Entry& entry) override {
+    const fs::path path = fs::path(directory) / entry.name;
+    switch (entry.kind) {
+      case Entry::Kind::kFile: {
+        std::ofstream file(path, std::ios::binary);
+        file.write(entry.bytes.data(), static_cast<std::streamsize>(entry.bytes.size()));
+        break;
+      }
+      case Entry::Kind::kLink:
+        fs::create_symlink(entry.target, path);
+        break;
+      case Entry::Kind::kDirectory:
+        fs::create_directory(path);
+        break;
+      case Entry::Kind::kFifo:
+        break;  // never laid out on disk
+    }
+  }
+  std::map<std::string, std::string> Snapshot(const std::string& directory) override {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      std::string& shown = files[entry.path().filename().string()];
+      if (entry.is_symlink()) {
+        shown = "-> " + fs::read_symlink(entry.path()).string();
+      } else if (entry.is_directory()) {
+        shown = "<directory>";
+      } else if (!entry.is_regular_file()) {
+        shown = "<no file>";
+      } else {
+        shown = ReadBytes(entry.path());
+      }
+    }
+    return files;
+  }
+  std::unique_ptr<testing::FaultPlatform> MakePlatform() override {
+    return std::make_unique<testing::FaultPlatform>();
+  }
+};
+
+enum class Medium { kMemory, kDisk };
+
+// The file system in memory answers as the POSIX platform does; a Windows
+// build runs every input on its own disk, with nothing to compare.
+#ifdef _WIN32
+constexpr Medium kFuzzedOn = Medium::kDisk;
+#else
+constexpr Medium kFuzzedOn = Medium::kMemory;
+#endif
+
+struct Case {
+  Layout layout;
+  std::uint8_t switches = 0;
+  std::size_t max_read = 0;
+  int fail_at = 0;
+};
+
 // Lays the files out afresh, runs Tornquil on them and checks the properties
 // that hold for every run.
-Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_read, int fail_at) {
+Outcome RunCase(const Case& run, Medium medium) {
+  const std::uint8_t switches = run.switches;
   const bool same_directory = switches & 0x20;
   const bool default_name = switches & 0x40;
-  const fs::path root = Root() / "case";
-  fs::remove_all(root);
-  const fs::path in = root / "in";
-  const fs::path out = same_directory ? in : root / "out";
-  fs::create_directories(in);
-  fs::create_directories(out);
-  std::size_t begin = 0;
-  while (begin < files.size()) {
-    std::size_t end = std::min(files.find("%%%%", begin), files.size());
-    std::string_view piece = files.substr(begin, end - begin);
-    begin = end + 4;
-    if (piece.empty()) continue;
-    const FileName& name = kNames[static_cast<std::uint8_t>(piece[0]) % std::size(kNames)];
-    WriteBytes((name.in_output ? out : in) / name.name, std::string(piece.substr(1)));
+  // Paths as the system writes them (on Windows with its own delimiter).
+  const std::string in = (Root() / "case" / "in").string();
+  const std::string out = same_directory ? in : (Root() / "case" / "out").string();
+  std::unique_ptr<Files> files;
+  if (medium == Medium::kDisk) {
+    files = std::make_unique<DiskFiles>(in, out);
+  } else {
+    files = std::make_unique<MemoryFiles>(in, out);
   }
-  const auto inputs_before = Snapshot(in);
-  const auto outputs_before = Snapshot(out);
+  for (const Entry& entry : run.layout.entries) files->Plant(entry.in_output ? out : in, entry);
+  // The fixed clock, bias and regional settings of the tests; the nth file
+  // operation of any kind fails, counted in the order the run makes them.
+  std::unique_ptr<testing::FaultPlatform> platform = files->MakePlatform();
+  const auto inputs_before = files->Snapshot(in);
+  const auto outputs_before = files->Snapshot(out);
 
-  std::string in_arg = (in / "").string();
-  std::string out_arg = (out / "").string() + (default_name ? "" : "combined.csv");
+  std::string in_arg = (fs::path(in) / "").string();
+  std::string out_arg = (fs::path(out) / "").string() + (default_name ? "" : "combined.csv");
   std::vector<Argument> args{{in_arg}, {out_arg}, {"-wswin"}};
   if (switches & 0x01) args.push_back({"-csv"});
   if (switches & 0x02) args.push_back({"-empty"});
@@ -139,19 +332,17 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
   if (switches & 0x10) args.push_back({"-ascii"});
   if (switches & 0x80) args.push_back({"-monthly"});
 
-  // The fixed clock, bias and regional settings of the tests; the nth file
-  // operation of any kind fails, counted in the order the run makes them.
-  testing::FaultPlatform platform;
-  platform.read_chunk = max_read;
-  if (fail_at != 0) platform.faults.push_back({.nth = fail_at, .error = kInjectedError});
+  platform->read_chunk = run.max_read;
+  if (run.fail_at != 0) platform->faults.push_back({.nth = run.fail_at, .error = kInjectedError});
   testing::RecordingFile console;
   testing::RecordingFile notices;
   Outcome outcome;
-  outcome.exit_code = RunTornquil(args, platform, console, &notices);
+  outcome.exit_code = RunTornquil(args, *platform, console, &notices);
   outcome.console = console.bytes();
   outcome.notices = notices.bytes();
-  if (!platform.failed_path.empty()) {
-    const std::string& path = platform.failed_path;
+  outcome.failed_path = platform->failed_path;
+  if (!platform->failed_path.empty()) {
+    const std::string& path = platform->failed_path;
     outcome.ended_by_injected_failure =
         outcome.exit_code == kInjectedError ||
         outcome.console.ends_with("Cannot open file " + path + "!\a\r\n") ||
@@ -164,16 +355,16 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
   if (code == 0) FUZZ_CHECK(outcome.console.find("\r\nWrote ") != std::string::npos);
 
   // The export files are never changed, renamed or removed.
-  const auto inputs_after = Snapshot(in);
+  outcome.inputs = files->Snapshot(in);
   for (const auto& [name, bytes] : inputs_before) {
     if (!IsExportFile(name)) continue;
-    auto found = inputs_after.find(name);
-    FUZZ_CHECK(found != inputs_after.end() && found->second == bytes);
+    auto found = outcome.inputs.find(name);
+    FUZZ_CHECK(found != outcome.inputs.end() && found->second == bytes);
   }
   // Every file the run wrote ends with a whole line, and no temporary file
   // is left in either directory.
-  outcome.outputs = Snapshot(out);
-  for (const auto& [name, bytes] : inputs_after) {
+  outcome.outputs = files->Snapshot(out);
+  for (const auto& [name, bytes] : outcome.inputs) {
     FUZZ_CHECK(!(name.starts_with(".tornquil-") && name.ends_with(".tmp")));
   }
   for (const auto& [name, bytes] : outcome.outputs) {
@@ -186,40 +377,68 @@ Outcome RunCase(std::string_view files, std::uint8_t switches, std::size_t max_r
   return outcome;
 }
 
+// Whether the input runs on the real disk as well: one in 256 of those the
+// disk can hold, picked by their bytes so that a kept input always takes
+// the same way; every one of them with TORNQUIL_FUZZ_ALL_ON_DISK set, as
+// when the kept inputs are replayed as tests.
+bool OnDiskToo(const Layout& layout, const std::uint8_t* data, std::size_t size) {
+  if (!layout.on_disk_too || kFuzzedOn == Medium::kDisk) return false;
+  static const bool all = std::getenv("TORNQUIL_FUZZ_ALL_ON_DISK") != nullptr;
+  if (all) return true;
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % 256 == 0;
+}
+
 }  // namespace
 }  // namespace tornquil
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tornquil;
   if (size < 4) return 0;
-  const std::uint8_t switches = data[0];
-  const std::size_t max_read = data[1];
-  const int fail_at = data[2] | (data[3] << 8);
+  Case run;
+  run.switches = data[0];
+  run.max_read = data[1];
+  run.fail_at = data[2] | (data[3] << 8);
   const std::string_view files(reinterpret_cast<const char*>(data) + 4, size - 4);
+  run.layout = ReadLayout(files, run.switches & 0x20);
+  // A Windows build lays out files alone: its links need rights that a
+  // user rarely has, and it has no FIFOs.
+  if (kFuzzedOn == Medium::kDisk && run.layout.plants_entries) return 0;
 
-  const Outcome outcome = RunCase(files, switches, max_read, fail_at);
+  const Outcome outcome = RunCase(run, kFuzzedOn);
+  // The real disk ends the run the same way, to the byte.
+  if (OnDiskToo(run.layout, data, size)) {
+    const Outcome disk = RunCase(run, Medium::kDisk);
+    FUZZ_CHECK(disk.exit_code == outcome.exit_code);
+    FUZZ_CHECK(disk.console == outcome.console);
+    FUZZ_CHECK(disk.notices == outcome.notices);
+    FUZZ_CHECK(disk.failed_path == outcome.failed_path);
+    FUZZ_CHECK(disk.inputs == outcome.inputs);
+    FUZZ_CHECK(disk.outputs == outcome.outputs);
+  }
   // How many bytes a read delivers never changes what a run does.
-  if (max_read != 0 && fail_at == 0) {
-    const Outcome whole_reads = RunCase(files, switches, 0, 0);
+  if (run.max_read != 0 && run.fail_at == 0) {
+    Case whole = run;
+    whole.max_read = 0;
+    const Outcome whole_reads = RunCase(whole, kFuzzedOn);
     FUZZ_CHECK(outcome.exit_code == whole_reads.exit_code);
     FUZZ_CHECK(outcome.console == whole_reads.console);
     FUZZ_CHECK(outcome.notices == whole_reads.notices);
-    for (const auto& [name, bytes] : outcome.outputs)
-      if (whole_reads.outputs.at(name) != bytes)
-        std::fprintf(stderr, "DIFF %s\n---\n%s\n---\n%s\n", name.c_str(), bytes.c_str(),
-                     whole_reads.outputs.at(name).c_str());
     FUZZ_CHECK(outcome.outputs == whole_reads.outputs);
   }
   // A run stopped by the failing operation has committed only whole files:
   // each one it wrote holds what a run without the failure writes there.
   if (outcome.ended_by_injected_failure) {
-    const Outcome unfailed = RunCase(files, switches, max_read, 0);
+    Case unfailed = run;
+    unfailed.fail_at = 0;
+    const Outcome complete_run = RunCase(unfailed, kFuzzedOn);
     for (const std::string& name : outcome.written) {
       // The one file a run writes twice: collected from Sensor1 exports, then
       // rebuilt by the soil merge when there is no Sensor.csv.
       if (name == "Sensor1.csv") continue;
-      auto complete = unfailed.outputs.find(name);
-      FUZZ_CHECK(complete != unfailed.outputs.end());
+      auto complete = complete_run.outputs.find(name);
+      FUZZ_CHECK(complete != complete_run.outputs.end());
       FUZZ_CHECK(complete->second == outcome.outputs.at(name));
     }
   }

@@ -6,14 +6,18 @@
 # in build-fuzz/artifacts/<target>/. The summary gives each target's
 # executions and its inputs a second over the timed run.
 # Usage: scripts/fuzz.sh [seconds-per-target] [least-executions-per-target]
-#   (defaults 60 and 0). A target that has run fewer inputs than the second
-#   number when its time is up runs on, from the corpus it has grown, until it
-#   has: the whole-run target is slow, and some of its faults lie deeper than a
-#   minute's worth of inputs.
+#                        [least-executions-of-the-whole-run-target]
+#   (defaults 60, 0 and the second number). A target that has run fewer inputs
+#   than its least number when its time is up runs on, from the corpus it has
+#   grown, until it has: the whole-run target is slow, and some of its faults
+#   lie deeper than a minute's worth of inputs. It runs on a file system in
+#   memory and gets a number of its own, so that raising it costs the other
+#   targets nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 least_runs="${2:-0}"
+least_whole_runs="${3:-$least_runs}"
 
 scripts/install-deps.sh clang-14 libclang-rt-14-dev cmake ninja-build python3
 cmake --preset fuzzers -DTORNQUIL_WERROR=ON >/dev/null
@@ -29,10 +33,12 @@ for target in "${targets[@]}"; do
   log="build-fuzz/logs/$target.log"
   status=ok
   corpora=("build-fuzz/corpus/$target")
-  # Inputs that once found a fault: each must pass again, and they seed the run.
+  # Inputs that once found a fault: each must pass again, and they seed the
+  # run. The whole-run target replays each on the real disk too.
   if [ -d "fuzz/regressions/$target" ]; then
     corpora+=("fuzz/regressions/$target")
-    build-fuzz/fuzz/"$target" fuzz/regressions/"$target"/* >"$log" 2>&1 || status=FAILED
+    TORNQUIL_FUZZ_ALL_ON_DISK=1 build-fuzz/fuzz/"$target" fuzz/regressions/"$target"/* \
+      >"$log" 2>&1 || status=FAILED
   fi
   # The line reader stretches its input past the reader's buffer itself and
   # the whole run makes files of it, so neither needs long inputs.
@@ -48,8 +54,10 @@ for target in "${targets[@]}"; do
     # fewer inputs in CI's time, which its count alone does not show.
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   fi
-  if [ "$status" = ok ] && [ "${runs:-0}" -lt "$least_runs" ]; then
-    build-fuzz/fuzz/"$target" "${corpora[@]}" -runs=$((least_runs - runs)) "${options[@]}" \
+  least="$least_runs"
+  if [ "$target" = run_fuzzer ]; then least="$least_whole_runs"; fi
+  if [ "$status" = ok ] && [ "${runs:-0}" -lt "$least" ]; then
+    build-fuzz/fuzz/"$target" "${corpora[@]}" -runs=$((least - runs)) "${options[@]}" \
       >>"$log" 2>&1 || status=FAILED
     runs=$((runs + $(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)))
   fi

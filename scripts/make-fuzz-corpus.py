@@ -116,6 +116,16 @@ def main():
         # Files left by an earlier run, and a failing operation in the middle.
         run_seeds.append(run_seed(file_sets[0][:1] + [("allsensors.csv", b"Time;A\r\n")]))
         run_seeds.append(run_seed(file_sets[0], fail_at=40))
+        # Links, FIFOs and directories under the names the run reads and
+        # writes (a link's byte: the name it leads to, 0x10 nothing there,
+        # 0x20 another user's link).
+        link, fifo, folder = b"\x7fL", b"\x7fF", b"\x7fD"
+        run_seeds.append(run_seed(file_sets[0] + [
+            ("202407A.CSV", link + bytes([0])), ("202406Sensor-A.CSV", fifo),
+            ("Sensor.csv", folder)]))
+        run_seeds.append(run_seed(file_sets[0] + [
+            ("allsensors.csv", link + bytes([0x10 | 2])), ("default.csv", link + bytes([0x20]))]))
+        run_seeds.append(run_seed(file_sets[0] + [("default.csv", link + bytes([2]))], fail_at=30))
         counts["run_fuzzer"] = write_seeds(corpus, "run_fuzzer", run_seeds)
     for target, count in counts.items():
         print(f"{target}: {count} seeds")

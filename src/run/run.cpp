@@ -129,6 +129,14 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
     return Status::Continue();
   }
 
+  // All-sensors files that held no line: the start checks passed over the
+  // names of this rebuild, which are refused now, as they would have been
+  // then, rather than failing their writes.
+  for (std::string_view name : context.rebuild_names) {
+    TORNQUIL_RETURN_IF_ENDED(
+        EndRun(context, CheckReplaceable(context, IntermediatePath(work, name))));
+  }
+
   bool sensor_written = false;
   for (const ExportFileType& type : kOlderExportTypes) {
     TORNQUIL_RETURN_IF_ENDED(Collect(context, type, &written, first_date));

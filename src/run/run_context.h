@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/console_sink.h"
 #include "base/date_time.h"
@@ -69,6 +70,10 @@ struct RunContext {
   RunPaths paths;
   DateTime start_time;
   FileNotes notes;
+  // Where all-sensors files were listed, the intermediate files of the
+  // rebuild an older export gets, which the run makes after all when none
+  // of those files holds a line; checked only then (CheckFinalNames).
+  std::vector<std::string_view> rebuild_names;
   // The failure that ended the run, once EndRun or EndRebuild has ended it.
   Failure ending;
 };

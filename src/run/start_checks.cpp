@@ -237,6 +237,12 @@ Failure CheckFinalNames(RunContext& context) {
     TORNQUIL_RETURN_IF_FAILED(
         CheckReplaceable(context, IntermediatePath(paths.output_directory, name)));
   }
+  const std::size_t all_sensors_row = static_cast<std::size_t>(&kAllSensors - kExportFileTypes);
+  if (listed[all_sensors_row]) {
+    std::array<bool, std::size(kExportFileTypes)> rebuilt = listed;
+    rebuilt[all_sensors_row] = false;
+    context.rebuild_names = IntermediatesTheRunWrites(rebuilt, all_sensors_file_exists);
+  }
   return CheckReplaceable(context, output_csv);
 }
 

@@ -570,6 +570,33 @@ TEST(FailurePaths, AnOlderExportLooksAtTheChannelFilesItWrites) {
   }
 }
 
+// All-sensors files without a line leave allsensors.csv to be rebuilt as
+// for an older export; a folder under a name of that rebuild is refused as
+// at the start (exit code 5), not opened as a file (its error as exit code).
+TEST(FailurePaths, AllSensorsFilesWithoutALineLookAtTheNamesOfTheRebuild) {
+#ifdef _WIN32
+  const int refused_error = 267;  // ERROR_DIRECTORY
+#else
+  const int refused_error = EISDIR;
+#endif
+  TempDir dir;
+  dir.Write("in/201804A.CSV", "Time,Indoor Temperature(\xE2\x84\x83),\r\n2018/4/14 10:00,21.0\r\n");
+  dir.Write("in/201804Allsensors_A.CSV", "");
+  std::filesystem::create_directories(dir.path() + "out/Sensor.csv");
+  const std::string out = dir.Subdirectory("out");
+  testing::TestPlatform platform;
+  testing::RunResult result = testing::RunInProcess({dir.Subdirectory("in"), out}, platform);
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_TRUE(result.console.ends_with(
+      CrLf({"r/w 0/0 lines with 0 errors in 0 files to " + out + "allsensors.csv",
+            "Cannot write file " + out + "Sensor.csv!\a"})))
+      << result.console;
+  EXPECT_EQ(result.notices, CrLf({"warning: cannot write " + out +
+                                  "Sensor.csv: " + platform.DescribeError(refused_error) +
+                                  " (error " + std::to_string(refused_error) + ")"}));
+  EXPECT_TRUE(std::filesystem::is_directory(out + "Sensor.csv"));
+}
+
 // The WSWin file is named after the first record, so its name is looked at
 // once collection has found that record, before the merge pass begins.
 TEST(FailurePaths, AWswinNameThatIsNoFileIsRefusedBeforeTheMergeWritesIt) {

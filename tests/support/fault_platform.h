@@ -1,7 +1,8 @@
 // The test platform whose file operations fail on demand, for the failure
 // paths of the stages, of whole runs and of the whole-run fuzz target. It
 // also hands out a directory's names in a chosen order, gives reads of at
-// most a few bytes, and notes the files opened for reading. It needs no
+// most a few bytes, and notes the files opened for reading. It runs over the
+// native file system or over one in memory (MemoryPlatform). It needs no
 // test framework, so that the fuzz targets build with it.
 #pragma once
 
@@ -46,6 +47,10 @@ class FaultPlatform : public TestPlatform {
   // not depend on it.
   static constexpr Listing kAllListings[] = {Listing::kAsDelivered, Listing::kBytesAscending,
                                              Listing::kBytesDescending};
+
+  // Over the native file system, or over the files of another platform,
+  // counted the same way.
+  using TestPlatform::TestPlatform;
 
   int FindFiles(const std::string& directory, const std::string& name_pattern,
                 FoundEntries* found) override {

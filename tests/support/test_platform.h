@@ -74,6 +74,8 @@ class MemoryFile : public File {
 class TestPlatform : public ForwardingPlatform {
  public:
   TestPlatform() : ForwardingPlatform(MakeNativePlatform()) {}
+  // The same over another platform's files (the file system in memory).
+  explicit TestPlatform(std::unique_ptr<Platform> files) : ForwardingPlatform(std::move(files)) {}
 
   RegionalSettings ReadRegionalSettings() override { return regional; }
   DateTime LocalNow() override { return now; }
