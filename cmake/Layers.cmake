@@ -8,12 +8,13 @@
 # what a module may use can be read off its own line.
 
 # Bottom first.
-set(TORNQUIL_MODULES base platform text wswin collect merge run)
+set(TORNQUIL_MODULES base platform text stage wswin collect merge run)
 
 set(TORNQUIL_MODULE_USES_base "")
 set(TORNQUIL_MODULE_USES_platform base)
 set(TORNQUIL_MODULE_USES_text platform base)
+set(TORNQUIL_MODULE_USES_stage text platform base)
 set(TORNQUIL_MODULE_USES_wswin text platform base)
-set(TORNQUIL_MODULE_USES_collect text platform base)
-set(TORNQUIL_MODULE_USES_merge collect wswin text platform base)
-set(TORNQUIL_MODULE_USES_run merge collect wswin text platform base)
+set(TORNQUIL_MODULE_USES_collect stage text platform base)
+set(TORNQUIL_MODULE_USES_merge collect stage wswin text platform base)
+set(TORNQUIL_MODULE_USES_run merge collect stage wswin text platform base)

@@ -8,7 +8,7 @@
 namespace tornquil {
 namespace {
 
-void ReadChannelLine(const CollectTools& tools, ChannelFile& channel,
+void ReadChannelLine(const StageTools& tools, ChannelFile& channel,
                      std::size_t required_separators) {
   const char separator = tools.options.separator;
   LineReader& reader = channel.reader;
@@ -27,7 +27,7 @@ void ReadChannelLine(const CollectTools& tools, ChannelFile& channel,
   channel.key_time_known = false;
 }
 
-std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
+std::int64_t ChannelTime(const StageTools& tools, ChannelFile& channel) {
   if (!channel.key_time_known) {
     channel.key_time = RecordKey(channel.key, tools.options.separator, tools.text);
     channel.key_time_known = true;
@@ -35,7 +35,7 @@ std::int64_t ChannelTime(const CollectTools& tools, ChannelFile& channel) {
   return channel.key_time;
 }
 
-std::int64_t MainTime(const CollectTools& tools, RecordTime& record) {
+std::int64_t MainTime(const StageTools& tools, RecordTime& record) {
   if (!record.time_known) {
     record.time = RecordKey(record.key, tools.options.separator, tools.text);
     record.time_known = true;
@@ -45,7 +45,7 @@ std::int64_t MainTime(const CollectTools& tools, RecordTime& record) {
 
 }  // namespace
 
-Failure OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
+Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& channel,
                         std::string_view without_it) {
   channel.path = std::move(path);
   std::unique_ptr<File> file;
@@ -62,13 +62,13 @@ Failure OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile
   return {};
 }
 
-Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output) {
+Failure CreateOutputFile(const StageTools& tools, MergeOutput& output) {
   TORNQUIL_RETURN_IF_FAILED(output.writer.Create(tools.platform, tools.folder, output.path));
   NoteIntermediateWritten(tools.notes, output.path);
   return {};
 }
 
-bool JoinChannel(const CollectTools& tools, ChannelFile& channel, RecordTime& record,
+bool JoinChannel(const StageTools& tools, ChannelFile& channel, RecordTime& record,
                  std::size_t required_separators) {
   if (!channel.channel_hold) ReadChannelLine(tools, channel, required_separators);
   for (;;) {
@@ -99,7 +99,7 @@ Failure CheckRead(const ChannelFile& channel) {
   return {};
 }
 
-Failure CloseMergeFiles(const CollectTools& tools, std::span<ChannelFile* const> channels,
+Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
                         std::span<MergeOutput> outputs) {
   for (ChannelFile* channel : channels) {
     TORNQUIL_RETURN_IF_FAILED(

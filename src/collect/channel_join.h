@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "collect/collect_tools.h"
+#include "stage/stage_tools.h"
 #include "text/line_reader.h"
 #include "text/output_file.h"
 
@@ -57,11 +57,11 @@ inline constexpr std::size_t kAnySeparatorCount = std::numeric_limits<std::size_
 // without it (`without_it`; no notice when that is empty, for a file whose
 // failure the run reports itself). A file that the run may not read (one
 // another user left in a shared folder) fails with kRefuse.
-Failure OpenChannelFile(const CollectTools& tools, std::string path, ChannelFile& channel,
+Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& channel,
                         std::string_view without_it);
 
 // Creates (or empties) the intermediate file `output.path` for writing.
-Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output);
+Failure CreateOutputFile(const StageTools& tools, MergeOutput& output);
 
 // Joins the channel to one main record and tells whether the record gets the
 // channel's values. Unless a line is held, the channel reads its next line,
@@ -72,7 +72,7 @@ Failure CreateOutputFile(const CollectTools& tools, MergeOutput& output);
 // no record any more: it is passed over and the channel reads on, so that an
 // extra line in a channel, or a main file that skips a moment, does not leave
 // the channel out of step for the rest of the file.
-bool JoinChannel(const CollectTools& tools, ChannelFile& channel, RecordTime& record,
+bool JoinChannel(const StageTools& tools, ChannelFile& channel, RecordTime& record,
                  std::size_t required_separators);
 
 // The read failure of a channel, if it had one.
@@ -82,7 +82,7 @@ Failure CheckRead(const ChannelFile& channel);
 // `join_record(record, line)` (record 0 is the header line) fills in the
 // outputs' lines, which are then written.
 template <typename JoinRecord>
-Failure WriteLinePerMainRecord(const CollectTools& tools, ChannelFile& main,
+Failure WriteLinePerMainRecord(const StageTools& tools, ChannelFile& main,
                                std::span<MergeOutput> outputs, JoinRecord join_record) {
   for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
     TORNQUIL_RETURN_IF_FAILED(join_record(record, main.reader.ReadLine()));
@@ -101,7 +101,7 @@ Failure WriteLinePerMainRecord(const CollectTools& tools, ChannelFile& main,
 // any bytes after an end-of-file mark they came to (a failing close is of no
 // consequence: nothing was written to them), then the outputs, whose close
 // must succeed.
-Failure CloseMergeFiles(const CollectTools& tools, std::span<ChannelFile* const> channels,
+Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
                         std::span<MergeOutput> outputs);
 
 }  // namespace tornquil

@@ -32,9 +32,9 @@ constexpr std::size_t kSoilChannelCommas = 1;
 // capacity from line to line, so collecting allocates nothing per line once
 // they have grown to the longest line.
 struct Collection {
-  Collection(const CollectTools& tools, const std::string& target) : tools(tools), target(target) {}
+  Collection(const StageTools& tools, const std::string& target) : tools(tools), target(target) {}
 
-  const CollectTools& tools;
+  const StageTools& tools;
   const std::string& target;
   LineStructure structure = LineStructure::kFree;  // of the type's lines
   OutputFile writer;
@@ -86,7 +86,7 @@ std::string WrongStructure(const InputFile& file, const char* expected, std::siz
 // file, so a file whose header differs (a firmware update, a language
 // switch) may hold columns that header does not describe: the user is told.
 Failure TakeHeader(Collection& collection, const InputFile& input, std::string_view line) {
-  const CollectTools& tools = collection.tools;
+  const StageTools& tools = collection.tools;
   ++collection.files;
   if (!line.empty() && line.back() == ',') line.remove_suffix(1);
   if (collection.target_created) {
@@ -192,7 +192,7 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
 }
 
 Failure CollectFile(Collection& collection, const std::string& directory, const std::string& name) {
-  const CollectTools& tools = collection.tools;
+  const StageTools& tools = collection.tools;
   std::string path = directory + name;
   std::unique_ptr<File> handle;
   if (int error = tools.platform.OpenForReading(path, &handle)) {
@@ -226,7 +226,7 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
 
 // The phase is named after the target's bare name; its bytes are those of all
 // the files it lists (unknown when one size is).
-void ShowCollectionPhase(const CollectTools& tools, const std::string& directory,
+void ShowCollectionPhase(const StageTools& tools, const std::string& directory,
                          const std::vector<std::string>& names, const std::string& target) {
   std::int64_t bytes = 0;
   for (const std::string& name : names) {
@@ -245,7 +245,7 @@ void ShowCollectionPhase(const CollectTools& tools, const std::string& directory
 
 }  // namespace
 
-Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
+Failure CollectExportFiles(const StageTools& tools, std::string_view pattern,
                            const std::string& target, CollectionResult* result) {
   *result = CollectionResult{};
   const PatternParts parts = SplitPattern(pattern, tools.platform.Paths());

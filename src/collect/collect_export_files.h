@@ -8,7 +8,7 @@
 
 #include "base/date_time.h"
 #include "base/failure.h"
-#include "collect/collect_tools.h"
+#include "stage/stage_tools.h"
 
 namespace tornquil {
 
@@ -29,7 +29,7 @@ struct CollectionResult {
 // that channel's structure, whatever the letter case of their names; no other
 // file is. Fails when the directory cannot be searched, an input cannot be
 // opened or read, or the target cannot be created or written.
-Failure CollectExportFiles(const CollectTools& tools, std::string_view pattern,
+Failure CollectExportFiles(const StageTools& tools, std::string_view pattern,
                            const std::string& target, CollectionResult* result);
 
 }  // namespace tornquil

@@ -46,7 +46,7 @@ void AppendNames(std::string& line, char separator, const std::array<std::string
 
 }  // namespace
 
-Failure MergeSoilChannels(const CollectTools& tools, const std::string& work_directory) {
+Failure MergeSoilChannels(const StageTools& tools, const std::string& work_directory) {
   const char separator = tools.options.separator;
 
   // Only the reader of default.csv is used: every line of it makes one line

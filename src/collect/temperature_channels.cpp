@@ -64,7 +64,7 @@ void EmptyDashFields(std::string& line, char separator) {
 
 }  // namespace
 
-Failure MergeTemperatureChannels(const CollectTools& tools, const std::string& work_directory) {
+Failure MergeTemperatureChannels(const StageTools& tools, const std::string& work_directory) {
   const char separator = tools.options.separator;
 
   ChannelFile main;  // only its reader is used: every line of it makes one output line

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/failure.h"
-#include "collect/collect_tools.h"
+#include "stage/stage_tools.h"
 
 namespace tornquil {
 
 // `work_directory` is empty or ends in a path delimiter.
-Failure MergeTemperatureChannels(const CollectTools& tools, const std::string& work_directory);
+Failure MergeTemperatureChannels(const StageTools& tools, const std::string& work_directory);
 
 }  // namespace tornquil

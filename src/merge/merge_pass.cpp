@@ -5,7 +5,7 @@
 #include <new>
 
 #include "collect/file_list.h"
-#include "collect/file_notes.h"
+#include "stage/file_notes.h"
 #include "text/field_split.h"
 #include "text/line_reader.h"
 #include "text/numbers.h"
@@ -166,7 +166,7 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
 // Opens default.csv and allsensors.csv: the first or the run has nothing to
 // merge; the second or the records go without extra-sensor values.
 Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
-  const CollectTools& tools = inputs.tools;
+  const StageTools& tools = inputs.tools;
   std::unique_ptr<File> file;
   int error = 0;
   TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, inputs.main_path, &file, &error));
@@ -303,7 +303,7 @@ Failure MergeRecords(const MergeInputs& inputs, MergePass& pass) {
 // WSWin file goes first: an output CSV under its final name then always
 // comes with the WSWin file of the same run.
 Failure CommitAndClose(const MergeInputs& inputs, MergePass& pass) {
-  const CollectTools& tools = inputs.tools;
+  const StageTools& tools = inputs.tools;
   TORNQUIL_RETURN_IF_FAILED(
       NoteBytesAfterEndMark(tools.notes, tools.console, pass.main_reader, inputs.main_path));
   TORNQUIL_RETURN_IF_FAILED(

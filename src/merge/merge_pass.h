@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "collect/collect_tools.h"
+#include "stage/stage_tools.h"
 #include "wswin/month_files.h"
 
 namespace tornquil {
@@ -35,7 +35,7 @@ const std::string& BuiltinHeaderTail();
 // the same notes as collection about the intermediate files it reads), the
 // files it reads and writes, and the run's say in two moments of it.
 struct MergeInputs {
-  CollectTools tools;
+  StageTools tools;
   std::string main_path;    // default.csv
   std::string extra_path;   // allsensors.csv; a file that cannot be opened is done without
   std::string output_path;  // the combined CSV

@@ -65,7 +65,7 @@ Status Collect(RunContext& context, const ExportFileType& type, bool* target_wri
   const std::string target = IntermediatePath(context.paths.output_directory, type.target);
   const std::string pattern = context.paths.input_directory + std::string(type.pattern);
   TORNQUIL_RETURN_IF_ENDED(
-      EndRun(context, CollectExportFiles(CollectToolsOf(context), pattern, target, &result)));
+      EndRun(context, CollectExportFiles(StageToolsOf(context), pattern, target, &result)));
   if (target_written != nullptr) *target_written = result.target_written;
   if (!*first_date) *first_date = result.first_date;
   return Status::Continue();
@@ -143,7 +143,7 @@ Status CollectAll(RunContext& context, std::optional<DateTime>* first_date) {
     if (type.target == kSensors.target) sensor_written = written;
   }
   context.progress.BeginPhase("rebuild allsensors.csv", 0, -1);
-  const CollectTools tools = CollectToolsOf(context);
+  const StageTools tools = StageToolsOf(context);
   // A Sensor.csv that this run did not collect was built by an earlier run
   // from the records it had; it is built again from this run's.
   if (!sensor_written) {
@@ -185,7 +185,7 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   TORNQUIL_RETURN_IF_ENDED(EndRun(
       context,
       MergeIntermediateFiles(
-          {.tools = CollectToolsOf(context),
+          {.tools = StageToolsOf(context),
            .main_path = IntermediatePath(paths.output_directory, kMainRecordsFile),
            .extra_path = IntermediatePath(paths.output_directory, kAllSensorsFile),
            .output_path = output_csv,

@@ -38,9 +38,9 @@ int RunConsole::Tell(std::string_view line) {
   return notices_->Write(text);
 }
 
-CollectTools CollectToolsOf(RunContext& context) {
-  return CollectTools{context.platform, context.output_folder, context.console, context.progress,
-                      context.notes,    context.options,       context.text};
+StageTools StageToolsOf(RunContext& context) {
+  return StageTools{context.platform, context.output_folder, context.console, context.progress,
+                    context.notes,    context.options,       context.text};
 }
 
 Status Say(RunContext& context, std::string_view line) {

@@ -15,11 +15,11 @@
 #include "base/failure.h"
 #include "base/progress.h"
 #include "base/run_options.h"
-#include "collect/collect_tools.h"
-#include "collect/file_notes.h"
 #include "platform/platform.h"
 #include "run/run_paths.h"
 #include "run/status.h"
+#include "stage/file_notes.h"
+#include "stage/stage_tools.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
@@ -78,8 +78,8 @@ struct RunContext {
   Failure ending;
 };
 
-// What the collect stages are handed.
-CollectTools CollectToolsOf(RunContext& context);
+// What the stages are handed.
+StageTools StageToolsOf(RunContext& context);
 
 // Writes one console line (CR LF added). A console that cannot be written to
 // ends the run with the error number.

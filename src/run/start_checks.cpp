@@ -7,10 +7,10 @@
 #include "base/shown_name.h"
 #include "collect/export_file_types.h"
 #include "collect/file_list.h"
-#include "collect/file_notes.h"
 #include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
 #include "run/output_names.h"
+#include "stage/file_notes.h"
 
 namespace tornquil {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/failure.h"
-#include "collect/collect_tools.h"
+#include "stage/stage_tools.h"
 #include "support/fault_platform.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
@@ -28,7 +28,7 @@ struct MergeResult {
 
 class ChannelMergeTest : public ::testing::Test {
  protected:
-  using Merge = Failure (*)(const CollectTools&, const std::string&);
+  using Merge = Failure (*)(const StageTools&, const std::string&);
 
   // Runs `merge` over `directory` (the test's own when empty); a failure
   // ends it as the rebuild of a run ends.

@@ -32,6 +32,19 @@ file(WRITE ${root}/text/lines.cpp "#include \"text/lines.h\"\n#include \"base/fi
 file(WRITE ${root}/run/run.cpp "#include \"merge/merge.h\"\n#include \"text/lines.h\"\n")
 expect_check(TRUE "Layers ok: 3 files")
 
+# The tools every stage gets sit below the stages: collect and merge use
+# them, and they use none of the stages.
+file(WRITE ${root}/stage/tools.h "#pragma once\n#include \"text/lines.h\"\n")
+file(WRITE ${root}/collect/list.cpp "#include \"stage/tools.h\"\n")
+file(WRITE ${root}/merge/pass.cpp "#include \"collect/list.h\"\n#include \"stage/tools.h\"\n")
+expect_check(TRUE "Layers ok: 6 files")
+file(WRITE ${root}/stage/notes.cpp "#include \"stage/tools.h\"\n#include \"collect/list.h\"\n")
+file(WRITE ${root}/wswin/line.cpp "#include \"stage/tools.h\"\n")
+expect_check(FALSE
+  "src/stage/notes.cpp:2: #include \"collect/list.h\": stage may not use collect\n"
+  "src/wswin/line.cpp:1: #include \"stage/tools.h\": wswin may not use stage\n")
+file(REMOVE_RECURSE ${root}/stage ${root}/collect ${root}/merge/pass.cpp ${root}/wswin)
+
 # The line is counted past semicolons, brackets, backslashes and empty lines.
 file(WRITE ${root}/text/numbers.cpp
      "// [a; b] \\\n\nint x[2] = {1, 2};\n  #  include \"run/run.h\"\n#include \"run/usage.h\"\n")

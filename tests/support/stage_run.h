@@ -16,7 +16,7 @@ struct StageRun {
     context.text.time_zone_bias_minutes = platform.TimeZoneBiasMinutes();
   }
 
-  CollectTools Tools() { return CollectToolsOf(context); }
+  StageTools Tools() { return StageToolsOf(context); }
 
   // -1 when the stage went through; otherwise the run's exit code, with the
   // console line that the run writes for `failure` written.

@@ -1,16 +1,17 @@
-// What the run hands every collect stage besides the files it works on.
+// What the run hands every stage (collection, the rebuild of older exports,
+// the merge) besides the files it works on.
 #pragma once
 
 #include "base/console_sink.h"
 #include "base/progress.h"
 #include "base/run_options.h"
-#include "collect/file_notes.h"
 #include "platform/platform.h"
+#include "stage/file_notes.h"
 #include "text/text_settings.h"
 
 namespace tornquil {
 
-struct CollectTools {
+struct StageTools {
   Platform& platform;
   // The output folder, through which every intermediate file is read and
   // written.

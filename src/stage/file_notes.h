@@ -14,7 +14,7 @@
 
 namespace tornquil {
 
-struct CollectTools;
+struct StageTools;
 
 // What the run has settled or said about its files so far.
 struct FileNotes {
@@ -46,7 +46,7 @@ void NoteForeignEntry(Platform& platform, ConsoleSink& console, std::string_view
 // theirs, in a folder others may write) is not read: kRefuse, after
 // NoteForeignEntry. An open that fails otherwise leaves its error number in
 // `*error`, for the caller to go on without the file or to end the run.
-Failure OpenIntermediate(const CollectTools& tools, const std::string& path,
+Failure OpenIntermediate(const StageTools& tools, const std::string& path,
                          std::unique_ptr<File>* file, int* error);
 
 // A file the run reads, and goes on without, exists but cannot be opened: a

@@ -1,10 +1,10 @@
-#include "collect/file_notes.h"
+#include "stage/file_notes.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "base/shown_name.h"
-#include "collect/collect_tools.h"
+#include "stage/stage_tools.h"
 
 namespace tornquil {
 namespace {
@@ -38,7 +38,7 @@ void NoteForeignEntry(Platform& platform, ConsoleSink& console, std::string_view
                " that another user may have put in its folder; remove it or use a fresh folder");
 }
 
-Failure OpenIntermediate(const CollectTools& tools, const std::string& path,
+Failure OpenIntermediate(const StageTools& tools, const std::string& path,
                          std::unique_ptr<File>* file, int* error) {
   EntryFacts entry;
   *error = tools.platform.OpenInFolder(tools.folder, path, file, &entry);
