@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "text/dates.h"
+#include "text/fixed_pattern.h"
 
 namespace tornquil {
 
@@ -17,27 +18,6 @@ std::optional<DateTime> ReadRecordDate(std::string_view text, const TextSettings
   const char separator = RecordDateSeparator(text);
   return ReadDate(text, YearFirstPattern(separator), separator, settings);
 }
-
-namespace {
-
-// One or two digits at `at` (at most `max_digits`); false without one.
-bool TakeDigits(std::string_view text, std::size_t& at, std::size_t max_digits, int& value) {
-  const std::size_t start = at;
-  value = 0;
-  while (at < text.size() && at - start < max_digits && IsAsciiDigit(text[at])) {
-    value = value * 10 + (text[at] - '0');
-    ++at;
-  }
-  return at > start;
-}
-
-bool TakeChar(std::string_view text, std::size_t& at, char expected) {
-  if (at >= text.size() || text[at] != expected) return false;
-  ++at;
-  return true;
-}
-
-}  // namespace
 
 std::optional<DateTime> ReadStationTimeField(std::string_view text, const TextSettings& settings) {
   if (IsAsciiDigit(settings.decimal_separator) || IsAsciiDigit(settings.time_separator)) {

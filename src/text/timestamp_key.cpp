@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "base/ascii.h"
 #include "text/dates.h"
+#include "text/fixed_pattern.h"
 #include "text/record_date.h"
 
 namespace tornquil {
@@ -12,24 +12,6 @@ namespace {
 // Only this much of a time field is looked at.
 constexpr std::size_t kCountedLength = 255;
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-// Takes one to `max_digits` digits at `position`.
-bool TakeNumber(std::string_view text, std::size_t& position, std::size_t max_digits, int& value) {
-  std::size_t digits = 0;
-  value = 0;
-  while (position < text.size() && digits < max_digits && IsAsciiDigit(text[position])) {
-    value = value * 10 + (text[position] - '0');
-    ++position;
-    ++digits;
-  }
-  return digits > 0;
-}
-
-bool TakeChar(std::string_view text, std::size_t& position, char expected) {
-  if (position >= text.size() || text[position] != expected) return false;
-  ++position;
-  return true;
-}
 
 // Days from 1970-01-01 to the given Gregorian date (negative before it),
 // by whole 400-year eras so that no loop depends on the year.
@@ -78,12 +60,12 @@ std::int64_t KeyOf(std::string_view text, char field_separator, const TextSettin
   std::size_t position = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
   const bool fits =
-      TakeNumber(text, position, 4, year) && TakeChar(text, position, separator) &&
-      TakeNumber(text, position, 2, month) && TakeChar(text, position, separator) &&
-      TakeNumber(text, position, 2, day) && TakeChar(text, position, ' ') &&
-      TakeNumber(text, position, 2, hour) &&
+      TakeDigits(text, position, 4, year) && TakeChar(text, position, separator) &&
+      TakeDigits(text, position, 2, month) && TakeChar(text, position, separator) &&
+      TakeDigits(text, position, 2, day) && TakeChar(text, position, ' ') &&
+      TakeDigits(text, position, 2, hour) &&
       (TakeChar(text, position, ':') || TakeChar(text, position, settings.time_separator)) &&
-      TakeNumber(text, position, 2, minute);
+      TakeDigits(text, position, 2, minute);
   // A text that only reads leniently (a date alone, two blanks, a three-digit
   // month) or whose fixed-pattern numbers are no date has no key.
   if (!fits || !DateExists(year, month, day) || hour > 23 || minute > 59) return 0;
