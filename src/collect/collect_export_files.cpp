@@ -71,7 +71,7 @@ template <typename MakeMessage>
 Failure Reject(Collection& collection, bool* rejected, MakeMessage make_message) {
   ++collection.errors;
   *rejected = true;
-  if (collection.tools.options.debug) return SayLine(collection.tools.console, make_message());
+  if (collection.tools.options.debug) return SayOrFail(collection.tools.console, make_message());
   return {};
 }
 
@@ -185,8 +185,8 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
   // rejected counts a second error but prints no second message.
   ++collection.errors;
   if (options.debug && !rejected) {
-    return SayLine(collection.tools.console, LineLabel(file) + " has same time as predecessor: " +
-                                                 collection.previous_key + " ignored");
+    return SayOrFail(collection.tools.console, LineLabel(file) + " has same time as predecessor: " +
+                                                   collection.previous_key + " ignored");
   }
   return {};
 }
@@ -274,11 +274,11 @@ Failure CollectExportFiles(const StageTools& tools, std::string_view pattern,
   if (collection.target_created) TORNQUIL_RETURN_IF_FAILED(collection.writer.Commit());
   result->target_written = collection.target_created;
   result->first_date = collection.first_date;
-  return SayLine(tools.console, "r/w " + std::to_string(collection.lines_read) + "/" +
-                                    std::to_string(collection.lines_written) + " lines with " +
-                                    std::to_string(collection.errors) + " errors in " +
-                                    std::to_string(collection.files) + " files to " +
-                                    ShownName(target));
+  return SayOrFail(tools.console, "r/w " + std::to_string(collection.lines_read) + "/" +
+                                      std::to_string(collection.lines_written) + " lines with " +
+                                      std::to_string(collection.errors) + " errors in " +
+                                      std::to_string(collection.files) + " files to " +
+                                      ShownName(target));
 }
 
 }  // namespace tornquil

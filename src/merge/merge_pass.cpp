@@ -133,7 +133,7 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   if (first_field != pending.firstField) {
     ++pass.mismatch_count;
     if (options.debug) {
-      TORNQUIL_RETURN_IF_FAILED(SayLine(
+      TORNQUIL_RETURN_IF_FAILED(SayOrFail(
           inputs.tools.console, MismatchLine(pass.lines_read, first_field, pending.firstField)));
     }
   } else {
@@ -174,7 +174,7 @@ Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
   NoteIntermediateRead(tools.notes, tools.console, inputs.main_path);
   pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)));
   if (!inputs.begin_line.empty())
-    TORNQUIL_RETURN_IF_FAILED(SayLine(tools.console, inputs.begin_line));
+    TORNQUIL_RETURN_IF_FAILED(SayOrFail(tools.console, inputs.begin_line));
   tools.progress.BeginPhase("merge", 0, tools.platform.FileSizeBytes(inputs.main_path));
 
   TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, inputs.extra_path, &file, &error));

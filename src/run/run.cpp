@@ -26,20 +26,20 @@ namespace tornquil {
 namespace {
 
 Status Banner(RunContext& context) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, ""));
-  TORNQUIL_RETURN_IF_ENDED(Say(context, kBanner));
-  return Say(context, "");
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, ""));
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, kBanner));
+  return SayOrEndRun(context, "");
 }
 
 Status UsageText(RunContext& context) {
-  for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
+  for (std::string_view line : kUsageLines) TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, line));
   return Status::Continue();
 }
 
 // The usage text, and the lines of `after` (those of help) below it.
 Status Usage(RunContext& context, int exit_code, const std::vector<std::string>& after = {}) {
   TORNQUIL_RETURN_IF_ENDED(UsageText(context));
-  for (const std::string& line : after) TORNQUIL_RETURN_IF_ENDED(Say(context, line));
+  for (const std::string& line : after) TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, line));
   return Status::Exit(exit_code);
 }
 
@@ -197,15 +197,15 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
            .check_before_commit = [&context] { return CheckOutputCsvBeforeCommit(context); }},
           &totals)));
 
-  TORNQUIL_RETURN_IF_ENDED(Say(
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(
       context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +
                    std::to_string(totals.headerFieldCount) + " fields to " + ShownName(output_csv) +
                    " with " + std::to_string(totals.mismatchCount) + " errors."));
   const std::vector<WswinFileCounts> wswin_files = WswinFilesOf(context, totals, wswin_path);
   for (const WswinFileCounts& file : wswin_files) {
-    TORNQUIL_RETURN_IF_ENDED(
-        Say(context, "WSWin-File " + ShownName(file.path) + " with " + std::to_string(file.lines) +
-                         " lines (" + std::to_string(file.field_count) + " fields) created."));
+    TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(
+        context, "WSWin-File " + ShownName(file.path) + " with " + std::to_string(file.lines) +
+                     " lines (" + std::to_string(file.field_count) + " fields) created."));
   }
   for (const WswinFileCounts& file : wswin_files) {
     if (file.lines_without_date == 0) continue;
@@ -250,10 +250,10 @@ Status Convert(RunContext& context, const std::vector<Argument>& args) {
   RemoveLeftoverTemporaryFiles(context);
 
   TORNQUIL_RETURN_IF_ENDED(
-      Say(context, "gathering all files in " + ShownName(paths.input_directory) +
-                       " and merge them to " + ShownName(paths.output_directory)));
-  TORNQUIL_RETURN_IF_ENDED(Say(context, OptionSummaryLine(context.options)));
-  TORNQUIL_RETURN_IF_ENDED(Say(context, "copy all files together"));
+      SayOrEndRun(context, "gathering all files in " + ShownName(paths.input_directory) +
+                               " and merge them to " + ShownName(paths.output_directory)));
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, OptionSummaryLine(context.options)));
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, "copy all files together"));
   std::optional<DateTime> first_date;
   TORNQUIL_RETURN_IF_ENDED(CollectAll(context, &first_date));
   return MergeAndReport(context, WswinFileName(first_date, context.start_time, context.text));

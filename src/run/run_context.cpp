@@ -6,7 +6,7 @@
 
 namespace tornquil {
 
-int RunConsole::Say(std::string_view line) {
+int RunConsole::WriteLine(std::string_view line) {
   progress_.Clear();
   // A line goes out in one write, so that the lines of two programs on one
   // console never mix; a very long one (a debug line quoting a damaged
@@ -43,23 +43,23 @@ StageTools StageToolsOf(RunContext& context) {
                     context.notes,    context.options,       context.text};
 }
 
-Status Say(RunContext& context, std::string_view line) {
-  if (int error = context.console.Say(line)) return Status::Exit(error);
+Status SayOrEndRun(RunContext& context, std::string_view line) {
+  if (int error = context.console.WriteLine(line)) return Status::Exit(error);
   return Status::Continue();
 }
 
 namespace {
 
 Status SayAndExit(RunContext& context, const std::string& line, int exit_code) {
-  TORNQUIL_RETURN_IF_ENDED(Say(context, line + "\a"));
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, line + "\a"));
   return Status::Exit(exit_code);
 }
 
 Status IoFailure(RunContext& context, std::string_view path, int error) {
   // The console may be what failed; the run ends with `error` either way.
-  (void)context.console.Say("I/O error on file " + ShownName(path) + ": " +
-                            context.platform.DescribeError(error) + " (error " +
-                            std::to_string(error) + ")");
+  (void)context.console.WriteLine("I/O error on file " + ShownName(path) + ": " +
+                                  context.platform.DescribeError(error) + " (error " +
+                                  std::to_string(error) + ")");
   return Status::Exit(error);
 }
 

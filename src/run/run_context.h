@@ -31,7 +31,7 @@ class RunConsole final : public ConsoleSink {
  public:
   RunConsole(File& console, File* notices, Progress& progress)
       : console_(console), notices_(notices), progress_(progress) {}
-  int Say(std::string_view line) override;
+  int WriteLine(std::string_view line) override;
   void Warn(std::string_view text) override;
   // Writes one line (CR LF added) to standard error as it stands: what a run
   // started from Explorer tells its owner beyond the console report. Returns
@@ -81,9 +81,10 @@ struct RunContext {
 // What the stages are handed.
 StageTools StageToolsOf(RunContext& context);
 
-// Writes one console line (CR LF added). A console that cannot be written to
-// ends the run with the error number.
-Status Say(RunContext& context, std::string_view line);
+// The run's own console lines (the banner, the usage, the report): writes
+// `line` (CR LF added), and a console that cannot be written to ends the run
+// there with the error number.
+Status SayOrEndRun(RunContext& context, std::string_view line);
 
 // Tells the user why `path` cannot be written, in the system's words, as a
 // notice: "cannot write " + path + ": " + reason + " (error " + n + ")".
@@ -93,7 +94,7 @@ void WarnCannotWrite(RunContext& context, std::string_view path, int error);
 // line and exit code. The stages and the run's own checks return a Failure,
 // and every one of them ends the run through here, so that changing what a
 // failure means is done here alone (the other ends are the usage's exit 1,
-// and a console that fails under Say with its error number):
+// and a console that fails under SayOrEndRun with its error number):
 //   kSearchDirectory  "Cannot open directory " + path + "!" + BEL     2
 //   kOpen             "Cannot open file " + path + "!" + BEL          2
 //   kNoLine           "No line in file " + path + " - nothing written!" + BEL   2

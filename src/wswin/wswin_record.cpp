@@ -49,7 +49,8 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
        !HeaderDescribes(state.header_shape, record, separator))) {
     // No line for such a record: repeating the last record's line would put a
     // wrong time stamp's values into the file, and an empty line is no data.
-    return SayLine(console, "unknown format - fields: " + std::to_string(state.field_count) + " ");
+    return SayOrFail(console,
+                     "unknown format - fields: " + std::to_string(state.field_count) + " ");
   }
   if (columns.source == ColumnSource::kNames && !chosen.noticed) {
     NoticeColumnsByName(console, state.field_count, columns);
