@@ -15,9 +15,13 @@
 
 namespace tornquil {
 
+// What the merge counted, for the run's report lines.
 struct MergeTotals {
   std::int64_t linesRead = 0;  // of default.csv, header included: the lines of the combined CSV
+  // Of the combined header, counted before -empty removes markers from it.
   std::int32_t headerFieldCount = 0;
+  // Main records whose time field is not, as text, that of the all-sensors
+  // record they met: the report's "errors" (with -debug, a line each).
   std::int64_t mismatchCount = 0;
   std::int32_t recordFieldCount = 0;       // of the last combined record (with -wswin)
   std::int64_t wswinLinesWritten = 0;      // lines in the WSWin file, its code line included

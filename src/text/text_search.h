@@ -11,6 +11,7 @@ namespace tornquil {
 std::string_view TextBefore(std::string_view text, char c);
 // The text after the first `c`; the whole text when `c` does not occur.
 std::string_view TextAfter(std::string_view text, char c);
+// How often `c` occurs in `text`.
 std::size_t CountChar(std::string_view text, char c);
 // True when every byte is in 0x20..0x7E; an empty text is printable.
 bool IsPrintableLine(std::string_view text);

@@ -15,8 +15,13 @@
 namespace tornquil {
 
 inline constexpr int kWswinValueColumns = 35;
+// For each of the 35 WSWin value columns, in the order of the code line, the
+// number of the combined record's field that feeds it.
 using WswinColumnMap = std::array<int, kWswinValueColumns>;
 
+// One known arrangement of the combined record's fields, the input of the
+// WSWin line (not of the run): which field feeds each WSWin value column,
+// for the records of its field count (and header marker, if it has one).
 struct InputLayout {
   std::string_view name;
   int field_count;          // the record's field count
