@@ -18,6 +18,10 @@ struct NumberText {
   std::size_t error_position = 0;  // 1-based position of the first character not taken
 };
 
+// The decimal number that the whole of `text` is, with "." as the decimal
+// point whatever the regional settings say: blanks before it, a sign, then
+// digits with a "." and an exponent, or "inf" or "nan" in any case. Not ok,
+// with the position where it stopped, for any other text.
 NumberText ReadNumber(std::string_view text);
 
 // Appends `value` with exactly `decimals` decimals, rounded and grouped. The

@@ -15,6 +15,8 @@ struct TextSettings {
   char time_separator = ':';
   std::string morning_designator = "AM";
   std::string afternoon_designator = "PM";
+  // A two-digit year falls into the hundred years that begin this many
+  // years before current_year (50 in 2025: 1975 to 2074).
   int two_digit_year_window = 50;
   // From the run's start time: the century of two-digit years and the year and
   // month of dates written without them.

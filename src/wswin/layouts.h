@@ -23,6 +23,8 @@ using WswinColumnMap = std::array<int, kWswinValueColumns>;
 // WSWin line (not of the run): which field feeds each WSWin value column,
 // for the records of its field count (and header marker, if it has one).
 struct InputLayout {
+  // The field count, then the marker and, where two layouts share both, its
+  // header field: Layout104Rel12 has 104 fields and "REL" in field 12.
   std::string_view name;
   int field_count;          // the record's field count
   int other_field_count;    // a second count that also matches (92 for Layout91), else 0
