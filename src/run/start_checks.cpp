@@ -10,6 +10,7 @@
 #include "collect/file_notes.h"
 #include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
+#include "run/end_run.h"
 #include "run/output_names.h"
 
 namespace tornquil {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "run/end_run.h"
 #include "run/run_context.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
