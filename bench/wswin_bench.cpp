@@ -12,6 +12,7 @@
 #include "text/field_split.h"
 #include "wswin/convert.h"
 #include "wswin/layouts.h"
+#include "wswin/wswin_line.h"
 
 namespace tornquil {
 namespace {

@@ -60,7 +60,9 @@ inline constexpr std::size_t kAnySeparatorCount = std::numeric_limits<std::size_
 Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& channel,
                         std::string_view without_it);
 
-// Creates (or empties) the intermediate file `output.path` for writing.
+// Starts the intermediate file `output.path`: a new temporary file beside it,
+// which replaces `output.path` only when committed (an earlier file of that
+// name stands until then), and notes it as written by this run.
 Failure CreateOutputFile(const StageTools& tools, MergeOutput& output);
 
 // Joins the channel to one main record and tells whether the record gets the

@@ -1,5 +1,5 @@
 // The operating system as Tornquil sees it. This header and the files that
-// implement it (platform_posix.cpp, platform_win32.cpp) are the only code that
+// implement it (platform_posix*.cpp, platform_win32*.cpp) are the only code that
 // knows which system it runs on; everything else talks to these interfaces, so
 // a test can hand a whole run a temporary directory, a fixed clock and a file
 // that fails on demand.

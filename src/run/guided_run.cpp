@@ -8,6 +8,7 @@
 #include "collect/file_list.h"
 #include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
+#include "run/end_run.h"
 #include "run/guided_start.h"
 #include "run/run_paths.h"
 #include "run/start_checks.h"

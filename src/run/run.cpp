@@ -14,6 +14,7 @@
 #include "merge/merge_pass.h"
 #include "run/command_line.h"
 #include "run/console_hold.h"
+#include "run/end_run.h"
 #include "run/guided_run.h"
 #include "run/guided_start.h"
 #include "run/passed_over_notices.h"

@@ -2,7 +2,7 @@
 // console, the switches, the paths, the lock on the output directory and what
 // has been said about which file. The stages never see it: the run hands each
 // of them what it needs and turns what they return into console lines and
-// exit codes (the functions below), so that this policy lives here alone.
+// exit codes (run/end_run.h, the one place of that policy).
 #pragma once
 
 #include <memory>
@@ -85,33 +85,5 @@ StageTools StageToolsOf(RunContext& context);
 // `line` (CR LF added), and a console that cannot be written to ends the run
 // there with the error number.
 Status SayOrEndRun(RunContext& context, std::string_view line);
-
-// Tells the user why `path` cannot be written, in the system's words, as a
-// notice: "cannot write " + path + ": " + reason + " (error " + n + ")".
-void WarnCannotWrite(RunContext& context, std::string_view path, int error);
-
-// The one place that turns a failure into the end of the run: its console
-// line and exit code. The stages and the run's own checks return a Failure,
-// and every one of them ends the run through here, so that changing what a
-// failure means is done here alone (the other ends are the usage's exit 1,
-// and a console that fails under SayOrEndRun with its error number):
-//   kSearchDirectory  "Cannot open directory " + path + "!" + BEL     2
-//   kOpen             "Cannot open file " + path + "!" + BEL          2
-//   kNoLine           "No line in file " + path + " - nothing written!" + BEL   2
-//   kCreate, kRefuse  "Cannot write file " + path + "!" + BEL         5
-//                     (kCreate with an error number after the notice
-//                     "cannot write " + path + ": " + reason + " (error " + n + ")")
-//   kRead, kWrite, kClose, kCommit
-//                     "I/O error on file " + path + ": " + reason + " (error " + n + ")"   n
-//   kConsole          no line (the console is what failed)            n
-// A console that fails while the line is written ends the run with its
-// error number. kNone goes on.
-Status EndRun(RunContext& context, const Failure& failure);
-
-// The one exception beside EndRun, for the rebuild of allsensors.csv from
-// older exports, which writes files that no start check looked at: one it
-// cannot create is an I/O failure like one it cannot write, named with its
-// reason, not "Cannot write file". Any other failure ends as EndRun ends it.
-Status EndRebuild(RunContext& context, const Failure& failure);
 
 }  // namespace tornquil

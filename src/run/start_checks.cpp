@@ -9,6 +9,7 @@
 #include "collect/file_list.h"
 #include "collect/intermediate_files.h"
 #include "platform/wildcard.h"
+#include "run/end_run.h"
 #include "run/output_names.h"
 #include "stage/file_notes.h"
 

@@ -16,6 +16,7 @@
 #include "text/text_settings.h"
 #include "wswin/month_files.h"
 #include "wswin/wswin_columns.h"
+#include "wswin/wswin_line.h"
 
 namespace tornquil {
 

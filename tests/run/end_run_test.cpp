@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "run/end_run.h"
 #include "run/run_context.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
@@ -41,6 +42,10 @@ TEST(EndRun, EachOperationHasItsLineAndExitCode) {
        .exit_code = 5,
        .notices = "warning: cannot write out/r.csv: " + platform.DescribeError(EACCES) +
                   " (error " + std::to_string(EACCES) + ")\r\n"},
+      // Without an error number there is no reason to tell.
+      {.failure = {Operation::kCreate, "out/r.csv"},
+       .console = "Cannot write file out/r.csv!\a\r\n",
+       .exit_code = 5},
       {.failure = {Operation::kRefuse, "out/r.csv"},
        .console = "Cannot write file out/r.csv!\a\r\n",
        .exit_code = 5},
@@ -74,6 +79,17 @@ TEST(EndRun, EachOperationHasItsLineAndExitCode) {
   testing::StageRun run(platform);
   EXPECT_EQ(run.End(Failure()), -1);  // nothing failed: the run goes on
   EXPECT_EQ(run.console.bytes(), "");
+}
+
+// An operation without its row would end the run with no line at all.
+TEST(EndRun, EveryOperationButNoneHasOneRow) {
+  for (int value = static_cast<int>(Operation::kNone);
+       value <= static_cast<int>(Operation::kConsole); ++value) {
+    const Operation operation = static_cast<Operation>(value);
+    int rows = 0;
+    for (const RunEnding& ending : kRunEndings) rows += ending.operation == operation ? 1 : 0;
+    EXPECT_EQ(rows, operation == Operation::kNone ? 0 : 1) << "operation " << value;
+  }
 }
 
 TEST(EndRun, AConsoleThatFailsWithTheLineEndsTheRunWithItsError) {

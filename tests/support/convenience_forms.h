@@ -18,6 +18,7 @@
 #include "text/text_settings.h"
 #include "wswin/convert.h"
 #include "wswin/layouts.h"
+#include "wswin/wswin_line.h"
 
 namespace tornquil {
 
@@ -88,7 +89,7 @@ inline std::string StripEmptyMarkers(std::string_view line) {
   return out;
 }
 
-// wswin/convert.h and wswin/layouts.h
+// wswin/convert.h and wswin/wswin_line.h
 
 // Appends the WSWin value text of field `m` (1-based) of `record`, converted
 // by the unit found in field `m` of `header`.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/failure.h"
+#include "run/end_run.h"
 #include "run/run_context.h"
 #include "support/test_platform.h"
 

@@ -11,6 +11,7 @@
 
 #include "support/convenience_forms.h"
 #include "wswin/import_file.h"
+#include "wswin/wswin_line.h"
 
 namespace tornquil {
 namespace {

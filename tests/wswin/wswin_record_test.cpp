@@ -7,6 +7,7 @@
 #include <string>
 
 #include "real_headers.h"
+#include "run/end_run.h"
 #include "run/run_context.h"
 #include "support/stage_run.h"
 #include "support/test_platform.h"
