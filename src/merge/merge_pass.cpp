@@ -157,10 +157,7 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
       pass.first_line_without_date = pass.lines_read;
     }
   }
-  if (int error = WriteTextLine(pass.output_csv, record)) {
-    return Failure(Operation::kWrite, inputs.output_path, error);
-  }
-  return {};
+  return pass.output_csv.WriteLine(record);
 }
 
 // Opens default.csv and allsensors.csv: the first or the run has nothing to
@@ -264,15 +261,12 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
     pass.months.check = inputs.check_month_file;
     pass.wswin_file.months = &pass.months;
   } else if (options.wswin) {
-    pass.wswin_file.path = inputs.wswin_path;
     TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(inputs.tools.platform, inputs.tools.folder,
                                               inputs.wswin_path, &pass.wswin_file.writer));
   }
   RecodeHeaderLineInPlace(header,
                           {.csv = options.csv, .ansi = options.ansi, .ascii = options.ascii});
-  if (int error = WriteTextLine(pass.output_csv, header)) {
-    return Failure(Operation::kWrite, inputs.output_path, error);
-  }
+  TORNQUIL_RETURN_IF_FAILED(pass.output_csv.WriteLine(header));
   inputs.tools.progress.LineDone();
   return {};
 }

@@ -32,7 +32,7 @@ struct WswinFileCounts {
 };
 
 struct MonthFile {
-  WswinFileCounts counts;
+  WswinFileCounts counts;  // without its path, which is the file's own
   OutputFile file;
 };
 
