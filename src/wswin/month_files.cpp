@@ -55,7 +55,7 @@ Failure SwitchTo(MonthFiles& months, const std::string& path) {
     months.current = found;
     return {};
   }
-  if (months.check) TORNQUIL_RETURN_IF_FAILED(months.check(path));
+  if (months.check != nullptr) TORNQUIL_RETURN_IF_FAILED(months.check->Check(path));
   MonthFile made;
   TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(*months.platform, *months.folder, path, &made.file));
   months.files.push_back(std::move(made));
