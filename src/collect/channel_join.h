@@ -89,11 +89,8 @@ Failure WriteLinePerMainRecord(const StageTools& tools, ChannelFile& main,
   for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
     TORNQUIL_RETURN_IF_FAILED(join_record(record, main.reader.ReadLine()));
     TORNQUIL_RETURN_IF_FAILED(CheckRead(main));
-    for (MergeOutput& output : outputs) {
-      if (int error = WriteTextLine(output.writer, output.line)) {
-        return Failure(Operation::kWrite, output.path, error);
-      }
-    }
+    for (MergeOutput& output : outputs)
+      TORNQUIL_RETURN_IF_FAILED(output.writer.WriteLine(output.line));
     tools.progress.LineDone();
   }
   return CheckRead(main);

@@ -111,16 +111,11 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
     for (std::size_t at = 0; at < line.size(); at += kBlock) {
       collection.header.assign(line.substr(at, kBlock));
       std::replace(collection.header.begin(), collection.header.end(), ',', ';');
-      if (int error = WriteText(collection.writer, collection.header)) {
-        return Failure(Operation::kWrite, collection.target, error);
-      }
+      TORNQUIL_RETURN_IF_FAILED(collection.writer.Write(collection.header));
     }
     line = std::string_view();
   }
-  if (int error = WriteTextLine(collection.writer, line)) {
-    return Failure(Operation::kWrite, collection.target, error);
-  }
-  return {};
+  return collection.writer.WriteLine(line);
 }
 
 Failure CollectLine(Collection& collection, InputFile& file, std::string_view line) {
@@ -173,9 +168,7 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
           blank == std::string_view::npos ? std::string_view() : data.substr(0, blank + 1);
       collection.first_date = ReadRecordDate(date, collection.tools.text);
     }
-    if (int error = WriteTextLine(collection.writer, data)) {
-      return Failure(Operation::kWrite, collection.target, error);
-    }
+    TORNQUIL_RETURN_IF_FAILED(collection.writer.WriteLine(data));
     ++collection.lines_written;
     collection.previous_key.assign(key);
     return {};

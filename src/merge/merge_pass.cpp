@@ -37,10 +37,19 @@ struct ExtraRecord {
   std::string_view rest;  // from the first separator on; the whole line without one
 };
 
-// The pass from its first line to its last: the files it reads and writes,
-// and everything it keeps from record to record, reused so that memory stays
-// the same whatever the number of records.
-struct MergePass {
+}  // namespace
+
+// The pass from its first line to its last: what it was handed, the files it
+// reads and writes, and everything it keeps from record to record, reused so
+// that memory stays the same whatever the number of records.
+struct MergeState {
+  MergeState(const StageTools& tools, MergePaths paths, MonthFileCheck* month_check)
+      : tools(tools), paths(std::move(paths)), month_check(month_check) {}
+
+  const StageTools tools;
+  const MergePaths paths;
+  MonthFileCheck* const month_check;
+
   LineReader main_reader;   // default.csv
   LineReader extra_reader;  // allsensors.csv, past its header; not open without one
   OutputFile output_csv;
@@ -64,6 +73,8 @@ struct MergePass {
   std::int64_t mismatch_count = 0;
   std::int64_t first_line_without_date = 0;
 };
+
+namespace {
 
 // "17 *" + the main first field + "* --> *" + the extra first field + "*".
 std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
@@ -90,51 +101,50 @@ struct ReadTime {
 // unopened file gives an empty record with key 0 and sets `*exhausted`. A
 // time field that is the same text as `known`'s has its key without a
 // second reading, as nearly every extra record has its main record's time.
-Failure ReadExtraRecord(const MergeInputs& inputs, LineReader& reader, ExtraRecord& record,
+Failure ReadExtraRecord(const MergeState& pass, LineReader& reader, ExtraRecord& record,
                         const ReadTime& known, bool* exhausted = nullptr) {
   std::string_view line;
   const bool has_line = reader.is_open() && !reader.AtEnd();
   if (exhausted != nullptr) *exhausted = !has_line;
   if (has_line) line = reader.ReadLine();
   if (reader.is_open() && reader.error() != 0) {
-    return Failure(Operation::kRead, inputs.extra_path, reader.error());
+    return Failure(Operation::kRead, pass.paths.extra_path, reader.error());
   }
-  const char separator = inputs.tools.options.separator;
+  const char separator = pass.tools.options.separator;
   record.firstField = TimeFieldOf(line, separator);
   // The rest begins with the separator, which the joined record keeps.
   record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
   record.key = record.firstField == known.field
                    ? known.key
-                   : RecordKey(record.firstField, separator, inputs.tools.text);
+                   : RecordKey(record.firstField, separator, pass.tools.text);
   return {};
 }
 
-Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass& pass) {
-  const RunOptions& options = inputs.tools.options;
+Failure WriteRecord(MergeState& pass, std::string_view line) {
+  const RunOptions& options = pass.tools.options;
   std::string_view first_field = TimeFieldOf(line, options.separator);
   // Read once: the key here, the date and time for the WSWin line below.
-  const TimeFieldReading time = ReadTimeField(first_field, options.separator, inputs.tools.text);
+  const TimeFieldReading time = ReadTimeField(first_field, options.separator, pass.tools.text);
   const std::int64_t key = time.key;
   const ReadTime known{first_field, key};
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold)
-    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(inputs, pass.extra_reader, pending, known));
+    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(pass, pass.extra_reader, pending, known));
   // Extra records older than this main record have no main record of their
   // own (a gap in the main file, or lines rejected while collecting): all of
   // them are passed over, so that a record is only ever joined with the
   // extra values of its own time. An exhausted file ends the search.
   bool exhausted = false;
   while (key > pending.key && !exhausted) {
-    TORNQUIL_RETURN_IF_FAILED(
-        ReadExtraRecord(inputs, pass.extra_reader, pending, known, &exhausted));
+    TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(pass, pass.extra_reader, pending, known, &exhausted));
   }
   if (key < pending.key) pass.hold = true;
   if (first_field != pending.firstField) {
     ++pass.mismatch_count;
     if (options.debug) {
       TORNQUIL_RETURN_IF_FAILED(SayOrFail(
-          inputs.tools.console, MismatchLine(pass.lines_read, first_field, pending.firstField)));
+          pass.tools.console, MismatchLine(pass.lines_read, first_field, pending.firstField)));
     }
   } else {
     pass.hold = false;
@@ -151,43 +161,32 @@ Failure WriteRecord(const MergeInputs& inputs, std::string_view line, MergePass&
   if (options.wswin) {
     const std::int64_t without_date = pass.wswin.lines_without_date;
     pass.months.record_line = pass.lines_read;
-    TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, time.station, options, inputs.tools.text,
-                                               inputs.tools.console, pass.wswin, pass.wswin_file));
+    TORNQUIL_RETURN_IF_FAILED(WriteWswinRecord(record, time.station, options, pass.tools.text,
+                                               pass.tools.console, pass.wswin, pass.wswin_file));
     if (without_date == 0 && pass.wswin.lines_without_date == 1) {
       pass.first_line_without_date = pass.lines_read;
     }
   }
-  if (int error = WriteTextLine(pass.output_csv, record)) {
-    return Failure(Operation::kWrite, inputs.output_path, error);
-  }
-  return {};
+  return pass.output_csv.WriteLine(record);
 }
 
-// Opens default.csv and allsensors.csv: the first or the run has nothing to
-// merge; the second or the records go without extra-sensor values.
-Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
-  const StageTools& tools = inputs.tools;
+// Opens allsensors.csv, past its header: without it the records go without
+// extra-sensor values.
+Failure OpenExtraFile(MergeState& pass) {
+  const StageTools& tools = pass.tools;
   std::unique_ptr<File> file;
   int error = 0;
-  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, inputs.main_path, &file, &error));
-  if (error != 0) return Failure(Operation::kOpen, inputs.main_path, error);
-  NoteIntermediateRead(tools.notes, tools.console, inputs.main_path);
-  pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)));
-  if (!inputs.begin_line.empty())
-    TORNQUIL_RETURN_IF_FAILED(SayOrFail(tools.console, inputs.begin_line));
-  tools.progress.BeginPhase("merge", 0, tools.platform.FileSizeBytes(inputs.main_path));
-
-  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, inputs.extra_path, &file, &error));
+  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, pass.paths.extra_path, &file, &error));
   if (error != 0) {
-    NoteCannotOpen(tools.platform, tools.console, inputs.extra_path, error,
+    NoteCannotOpen(tools.platform, tools.console, pass.paths.extra_path, error,
                    "the records are written without extra-sensor values");
     return {};
   }
-  NoteIntermediateRead(tools.notes, tools.console, inputs.extra_path);
+  NoteIntermediateRead(tools.notes, tools.console, pass.paths.extra_path);
   pass.extra_reader = LineReader(std::move(file));
   pass.extra_reader.SkipLine();  // its header: the combined header comes from elsewhere
   if (int read_error = pass.extra_reader.error()) {
-    return Failure(Operation::kRead, inputs.extra_path, read_error);
+    return Failure(Operation::kRead, pass.paths.extra_path, read_error);
   }
   return {};
 }
@@ -196,7 +195,7 @@ Failure OpenIntermediateFiles(const MergeInputs& inputs, MergePass& pass) {
 // kNoLine before anything is created. Otherwise the output CSV is created;
 // with -wswin a WSWin path that names the same file is refused first,
 // leaving the output CSV untouched.
-Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass) {
+Failure BeginMergePass(MergeState& pass) {
   LineReader& main_reader = pass.main_reader;
   bool has_header = false;
   if (!main_reader.AtEnd()) {
@@ -207,33 +206,34 @@ Failure BeginMergePass(const MergeInputs& inputs, MergePass& pass) {
       has_header = true;
     }
   }
-  if (int error = main_reader.error()) return Failure(Operation::kRead, inputs.main_path, error);
+  if (int error = main_reader.error())
+    return Failure(Operation::kRead, pass.paths.main_path, error);
   // Without a single line there is no header to build the output from.
-  if (!has_header) return Failure(Operation::kNoLine, inputs.main_path);
+  if (!has_header) return Failure(Operation::kNoLine, pass.paths.main_path);
   pass.lines_read = 1;
 
-  Platform& platform = inputs.tools.platform;
+  Platform& platform = pass.tools.platform;
   // With -monthly each month's name is looked at when its month appears.
-  const RunOptions& options = inputs.tools.options;
+  const RunOptions& options = pass.tools.options;
   if (options.wswin && !options.monthly &&
-      IsOneFile(platform, inputs.wswin_path, inputs.output_path)) {
+      IsOneFile(platform, pass.paths.wswin_path, pass.paths.output_path)) {
     // Both files are written line by line side by side: one name for both
     // would mix their lines in one file.
-    return Failure(Operation::kRefuse, inputs.wswin_path);
+    return Failure(Operation::kRefuse, pass.paths.wswin_path);
   }
-  return pass.output_csv.Create(platform, inputs.tools.folder, inputs.output_path);
+  return pass.output_csv.Create(platform, pass.tools.folder, pass.paths.output_path);
 }
 
 // Completes the combined header with the extra-sensor columns of
 // allsensors.csv (the built-in names without them), creates the WSWin file
 // with -wswin and writes the header line.
-Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
-  const RunOptions& options = inputs.tools.options;
+Failure WriteMergeHeader(MergeState& pass) {
+  const RunOptions& options = pass.tools.options;
   // The extra-sensor columns from the first separator on, looked up in the
   // collected all-sensors file, which holds the run's separator.
   std::string tail;
-  TORNQUIL_RETURN_IF_FAILED(ProbeHeaderTail(inputs.tools.platform, inputs.tools.folder,
-                                            inputs.extra_path, options.separator, &tail));
+  TORNQUIL_RETURN_IF_FAILED(ProbeHeaderTail(pass.tools.platform, pass.tools.folder,
+                                            pass.paths.extra_path, options.separator, &tail));
   if (tail.empty()) tail = BuiltinHeaderTail();
   // The built-in names carry the DOS degree sign; the station writes U+2103.
   if (tail.find("\xF8"
@@ -257,29 +257,26 @@ Failure WriteMergeHeader(const MergeInputs& inputs, MergePass& pass) {
   }
   if (options.empty) StripEmptyMarkersInPlace(header);
   if (options.monthly) {
-    pass.months.platform = &inputs.tools.platform;
-    pass.months.folder = &inputs.tools.folder;
-    pass.months.directory = inputs.wswin_directory;
-    pass.months.first_path = inputs.wswin_path;
-    pass.months.check = inputs.check_month_file;
+    pass.months.platform = &pass.tools.platform;
+    pass.months.folder = &pass.tools.folder;
+    pass.months.directory = pass.paths.wswin_directory;
+    pass.months.first_path = pass.paths.wswin_path;
+    pass.months.check = pass.month_check;
     pass.wswin_file.months = &pass.months;
   } else if (options.wswin) {
-    pass.wswin_file.path = inputs.wswin_path;
-    TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(inputs.tools.platform, inputs.tools.folder,
-                                              inputs.wswin_path, &pass.wswin_file.writer));
+    TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(pass.tools.platform, pass.tools.folder,
+                                              pass.paths.wswin_path, &pass.wswin_file.writer));
   }
   RecodeHeaderLineInPlace(header,
                           {.csv = options.csv, .ansi = options.ansi, .ascii = options.ascii});
-  if (int error = WriteTextLine(pass.output_csv, header)) {
-    return Failure(Operation::kWrite, inputs.output_path, error);
-  }
-  inputs.tools.progress.LineDone();
+  TORNQUIL_RETURN_IF_FAILED(pass.output_csv.WriteLine(header));
+  pass.tools.progress.LineDone();
   return {};
 }
 
 // Joins every further record of default.csv with the extra-sensor record of
 // its time and writes it.
-Failure MergeRecords(const MergeInputs& inputs, MergePass& pass) {
+Failure MergeRecords(MergeState& pass) {
   LineReader& main_reader = pass.main_reader;
   try {
     while (!main_reader.AtEnd()) {
@@ -287,46 +284,35 @@ Failure MergeRecords(const MergeInputs& inputs, MergePass& pass) {
       // A read failure may have cut the line short: it is not merged.
       if (main_reader.error() != 0) break;
       ++pass.lines_read;
-      TORNQUIL_RETURN_IF_FAILED(WriteRecord(inputs, line, pass));
-      inputs.tools.progress.LineDone();
+      TORNQUIL_RETURN_IF_FAILED(WriteRecord(pass, line));
+      pass.tools.progress.LineDone();
     }
   } catch (const std::bad_alloc&) {
     // The joined line of a record too long for the memory left fails as a
     // read of the record's file, as a record too long to read does.
-    return Failure(Operation::kRead, inputs.main_path, OutOfMemoryError());
+    return Failure(Operation::kRead, pass.paths.main_path, OutOfMemoryError());
   }
-  if (int error = main_reader.error()) return Failure(Operation::kRead, inputs.main_path, error);
+  if (int error = main_reader.error())
+    return Failure(Operation::kRead, pass.paths.main_path, error);
   return {};
 }
 
-// Gives both written files their final names, and closes what was read. The
-// WSWin file goes first: an output CSV under its final name then always
-// comes with the WSWin file of the same run.
-Failure CommitAndClose(const MergeInputs& inputs, MergePass& pass) {
-  const StageTools& tools = inputs.tools;
+// Says what the reading found after an end mark, and closes default.csv.
+Failure FinishReading(MergeState& pass) {
+  const StageTools& tools = pass.tools;
   TORNQUIL_RETURN_IF_FAILED(
-      NoteBytesAfterEndMark(tools.notes, tools.console, pass.main_reader, inputs.main_path));
+      NoteBytesAfterEndMark(tools.notes, tools.console, pass.main_reader, pass.paths.main_path));
   TORNQUIL_RETURN_IF_FAILED(
-      NoteBytesAfterEndMark(tools.notes, tools.console, pass.extra_reader, inputs.extra_path));
+      NoteBytesAfterEndMark(tools.notes, tools.console, pass.extra_reader, pass.paths.extra_path));
   // A failing close is an I/O failure like any other, since the file may not
   // hold what was read.
   if (int error = pass.main_reader.Close()) {
-    return Failure(Operation::kClose, inputs.main_path, error);
-  }
-  if (inputs.check_before_commit) TORNQUIL_RETURN_IF_FAILED(inputs.check_before_commit());
-  if (tools.options.monthly) {
-    TORNQUIL_RETURN_IF_FAILED(CommitMonthFiles(pass.months));
-  } else if (tools.options.wswin) {
-    TORNQUIL_RETURN_IF_FAILED(pass.wswin_file.writer.Commit());
-  }
-  TORNQUIL_RETURN_IF_FAILED(pass.output_csv.Commit());
-  if (int error = pass.extra_reader.Close()) {
-    return Failure(Operation::kClose, inputs.extra_path, error);
+    return Failure(Operation::kClose, pass.paths.main_path, error);
   }
   return {};
 }
 
-MergeTotals TotalsOf(const MergePass& pass, bool wswin) {
+MergeTotals TotalsOf(const MergeState& pass, bool wswin) {
   MergeTotals totals;
   totals.linesRead = pass.lines_read;
   totals.headerFieldCount = pass.header_field_count;
@@ -341,15 +327,51 @@ MergeTotals TotalsOf(const MergePass& pass, bool wswin) {
 
 }  // namespace
 
-Failure MergeIntermediateFiles(const MergeInputs& inputs, MergeTotals* totals) {
-  MergePass pass;
-  Failure failure = OpenIntermediateFiles(inputs, pass);
-  if (!failure) failure = BeginMergePass(inputs, pass);
-  if (!failure) failure = WriteMergeHeader(inputs, pass);
-  if (!failure) failure = MergeRecords(inputs, pass);
-  if (!failure) failure = CommitAndClose(inputs, pass);
-  *totals = TotalsOf(pass, inputs.tools.options.wswin);
-  return failure;
+MergePass::MergePass(const StageTools& tools, MergePaths paths, MonthFileCheck* month_check)
+    : state_(std::make_unique<MergeState>(tools, std::move(paths), month_check)) {}
+
+// The files not committed are discarded as the state's own files go.
+MergePass::~MergePass() = default;
+
+Failure MergePass::OpenMain() {
+  MergeState& pass = *state_;
+  const StageTools& tools = pass.tools;
+  std::unique_ptr<File> file;
+  int error = 0;
+  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, pass.paths.main_path, &file, &error));
+  if (error != 0) return Failure(Operation::kOpen, pass.paths.main_path, error);
+  NoteIntermediateRead(tools.notes, tools.console, pass.paths.main_path);
+  pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)));
+  return {};
+}
+
+Failure MergePass::WriteAll() {
+  MergeState& pass = *state_;
+  pass.tools.progress.BeginPhase("merge", 0,
+                                 pass.tools.platform.FileSizeBytes(pass.paths.main_path));
+  TORNQUIL_RETURN_IF_FAILED(OpenExtraFile(pass));
+  TORNQUIL_RETURN_IF_FAILED(BeginMergePass(pass));
+  TORNQUIL_RETURN_IF_FAILED(WriteMergeHeader(pass));
+  TORNQUIL_RETURN_IF_FAILED(MergeRecords(pass));
+  return FinishReading(pass);
+}
+
+Failure MergePass::Commit() {
+  MergeState& pass = *state_;
+  if (pass.tools.options.monthly) {
+    TORNQUIL_RETURN_IF_FAILED(CommitMonthFiles(pass.months));
+  } else if (pass.tools.options.wswin) {
+    TORNQUIL_RETURN_IF_FAILED(pass.wswin_file.writer.Commit());
+  }
+  TORNQUIL_RETURN_IF_FAILED(pass.output_csv.Commit());
+  if (int error = pass.extra_reader.Close()) {
+    return Failure(Operation::kClose, pass.paths.extra_path, error);
+  }
+  return {};
+}
+
+MergeTotals MergePass::Totals() const {
+  return TotalsOf(*state_, state_->tools.options.wswin);
 }
 
 }  // namespace tornquil

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,34 +35,56 @@ struct MergeTotals {
 // and 81 names, with the degree sign as byte F8 and the a umlaut as byte E4.
 const std::string& BuiltinHeaderTail();
 
-// What the run hands the merge: the tools every stage gets (the merge says
-// the same notes as collection about the intermediate files it reads), the
-// files it reads and writes, and the run's say in two moments of it.
-struct MergeInputs {
-  StageTools tools;
+// The files a merge pass reads and writes.
+struct MergePaths {
   std::string main_path;    // default.csv
   std::string extra_path;   // allsensors.csv; a file that cannot be opened is done without
   std::string output_path;  // the combined CSV
   std::string wswin_path;   // the WSWin import file, written with -wswin
   // With -monthly: the folder of the month files (empty, or ending in a
-  // delimiter), and what is asked of each one's path before it is made
-  // (may be empty); wswin_path then takes the lines before the first date.
+  // delimiter); wswin_path then takes the lines before the first date.
   std::string wswin_directory = {};
-  std::function<Failure(const std::string& path)> check_month_file = nullptr;
-  // Said on the console once default.csv is open, as the merge begins
-  // (nothing when empty).
-  std::string_view begin_line = {};
-  // Asked once every line is written, just before the outputs take their
-  // final names: a failure leaves every final name as it was. May be empty.
-  std::function<Failure()> check_before_commit = nullptr;
 };
 
+struct MergeState;
+
 // Joins every record of default.csv with the extra-sensor record of its time
-// from allsensors.csv, into the combined CSV and with -wswin the WSWin file,
-// in one forward pass; commits both and closes every file it opened. The
-// header's extra-sensor columns are those of allsensors.csv (the built-in
-// names without one). A default.csv without a single line fails with
-// Operation::kNoLine, and nothing is written.
-Failure MergeIntermediateFiles(const MergeInputs& inputs, MergeTotals* totals);
+// from allsensors.csv, into the combined CSV and with -wswin the WSWin file
+// (with -monthly the month files), in one forward pass. The run calls its
+// steps in order, each only after the one before has passed, and says its
+// own lines and makes its own checks between them. What is not committed
+// when the pass is destroyed is discarded: a final name is taken only by
+// Commit.
+class MergePass {
+ public:
+  // The tools every stage gets (the merge says the same notes as collection
+  // about the intermediate files it reads) and the files of the pass. With
+  // -monthly, `month_check` (may be null) is asked of each month's file when
+  // its month first appears, before the file is made.
+  MergePass(const StageTools& tools, MergePaths paths, MonthFileCheck* month_check = nullptr);
+  MergePass(const MergePass&) = delete;
+  MergePass& operator=(const MergePass&) = delete;
+  ~MergePass();
+
+  // Opens default.csv: kOpen when it cannot be, and the run has nothing to
+  // merge.
+  Failure OpenMain();
+  // Opens allsensors.csv (the records go without extra-sensor values when it
+  // cannot be), writes the combined header and every record, and closes
+  // default.csv, all under temporary names. A default.csv without a single
+  // line fails with kNoLine before anything is created.
+  Failure WriteAll();
+  // Gives the written files their final names: the WSWin file first (with
+  // -monthly every month's, in the order they were made), so that an output
+  // CSV under its final name always comes with the WSWin files of its run,
+  // then the output CSV; then closes allsensors.csv.
+  Failure Commit();
+
+  // What the pass wrote, so far.
+  MergeTotals Totals() const;
+
+ private:
+  std::unique_ptr<MergeState> state_;
+};
 
 }  // namespace tornquil

@@ -174,6 +174,17 @@ std::vector<WswinFileCounts> WswinFilesOf(const RunContext& context, const Merge
            .first_line_without_date = totals.firstLineWithoutDate}};
 }
 
+// The run's look at each month's WSWin file (CheckMonthFile), which the merge
+// asks for when the month first appears.
+class MonthFileChecks final : public MonthFileCheck {
+ public:
+  explicit MonthFileChecks(RunContext& context) : context_(context) {}
+  Failure Check(const std::string& path) override { return CheckMonthFile(context_, path); }
+
+ private:
+  RunContext& context_;
+};
+
 Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   const RunPaths& paths = context.paths;
   const std::string wswin_path = paths.output_directory + wswin_file_name;
@@ -182,21 +193,22 @@ Status MergeAndReport(RunContext& context, const std::string& wswin_file_name) {
   if (context.options.wswin && !context.options.monthly)
     TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckReplaceable(context, wswin_path)));
   const std::string output_csv = paths.output_directory + paths.output_file_name;
-  MergeTotals totals;
-  TORNQUIL_RETURN_IF_ENDED(EndRun(
-      context,
-      MergeIntermediateFiles(
-          {.tools = StageToolsOf(context),
-           .main_path = IntermediatePath(paths.output_directory, kMainRecordsFile),
-           .extra_path = IntermediatePath(paths.output_directory, kAllSensorsFile),
-           .output_path = output_csv,
-           .wswin_path = wswin_path,
-           .wswin_directory = paths.output_directory,
-           .check_month_file =
-               [&context](const std::string& path) { return CheckMonthFile(context, path); },
-           .begin_line = "merging all files",
-           .check_before_commit = [&context] { return CheckOutputCsvBeforeCommit(context); }},
-          &totals)));
+  MonthFileChecks month_checks(context);
+  MergePass merge(StageToolsOf(context),
+                  {.main_path = IntermediatePath(paths.output_directory, kMainRecordsFile),
+                   .extra_path = IntermediatePath(paths.output_directory, kAllSensorsFile),
+                   .output_path = output_csv,
+                   .wswin_path = wswin_path,
+                   .wswin_directory = paths.output_directory},
+                  &month_checks);
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, merge.OpenMain()));
+  TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(context, "merging all files"));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, merge.WriteAll()));
+  // Just before the outputs take their final names: a refusal leaves every
+  // final name as it was.
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, CheckOutputCsvBeforeCommit(context)));
+  TORNQUIL_RETURN_IF_ENDED(EndRun(context, merge.Commit()));
+  const MergeTotals totals = merge.Totals();
 
   TORNQUIL_RETURN_IF_ENDED(SayOrEndRun(
       context, "Wrote " + std::to_string(totals.linesRead) + " lines with " +

@@ -30,6 +30,11 @@ class LineWriter {
 
   bool is_open() const { return file_ != nullptr; }
 
+  // Hands what the buffer holds to the file; returns the platform's error
+  // number, 0 on success. Safe when not open. A file written out this way
+  // before Close tells a failed write from a failed close.
+  int Flush();
+
   // Writes what the buffer holds and closes the file; returns the first
   // failure of either, if any. Safe when not open.
   int Close();
@@ -39,9 +44,6 @@ class LineWriter {
   friend int WriteTextLine(LineWriter& writer, std::string_view text);
   friend int LineRoom(LineWriter& writer, std::size_t bytes, char** room);
   friend void EndLineInRoom(LineWriter& writer, const char* end);
-
-  // Hands the buffer to the file; returns the platform's error number.
-  int Flush();
 
   std::unique_ptr<File> file_;
   std::unique_ptr<char[]> buffer_;

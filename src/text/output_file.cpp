@@ -42,16 +42,29 @@ Failure OutputFile::Create(Platform& platform, const OutputFolder& folder, std::
   return {};
 }
 
-Failure OutputFile::Pause() {
+Failure OutputFile::WriteFailure(int error) const {
+  return Failure(Operation::kWrite, final_path_, error);
+}
+
+Failure OutputFile::WriteOutAndClose() {
+  // The last block reaches the file only here: its failure is a write's.
+  if (int error = writer_.Flush()) {
+    (void)writer_.Close();
+    return WriteFailure(error);
+  }
   if (int error = writer_.Close()) return Failure(Operation::kClose, final_path_, error);
   return {};
+}
+
+Failure OutputFile::Pause() {
+  return WriteOutAndClose();
 }
 
 Failure OutputFile::Resume() {
   if (temporary_path_.empty() || writer_.is_open()) return {};
   std::unique_ptr<File> file;
   if (int error = platform_->OpenForAppend(folder_, temporary_path_, &file)) {
-    return Failure(Operation::kWrite, final_path_, error);
+    return WriteFailure(error);
   }
   writer_ = LineWriter(std::move(file));
   return {};
@@ -59,9 +72,9 @@ Failure OutputFile::Resume() {
 
 Failure OutputFile::Commit() {
   if (temporary_path_.empty()) return {};
-  if (int error = writer_.Close()) {
+  if (Failure failure = WriteOutAndClose()) {
     Discard();
-    return Failure(Operation::kClose, final_path_, error);
+    return failure;
   }
   if (int error = platform_->RenameOver(folder_, temporary_path_, final_path_)) {
     Discard();
@@ -79,22 +92,6 @@ void OutputFile::Discard() {
   // removed by the next run into this directory.
   (void)platform_->RemoveFile(folder_, temporary_path_);
   temporary_path_.clear();
-}
-
-int WriteText(OutputFile& file, std::string_view text) {
-  return WriteText(file.writer_, text);
-}
-
-int WriteTextLine(OutputFile& file, std::string_view text) {
-  return WriteTextLine(file.writer_, text);
-}
-
-int LineRoom(OutputFile& file, std::size_t bytes, char** room) {
-  return LineRoom(file.writer_, bytes, room);
-}
-
-void EndLineInRoom(OutputFile& file, const char* end) {
-  EndLineInRoom(file.writer_, end);
 }
 
 }  // namespace tornquil

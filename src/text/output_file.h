@@ -34,23 +34,44 @@ class OutputFile {
 
   // Writes out and closes the temporary file, which stays uncommitted, so
   // that a file written in turns with others holds neither its buffer nor
-  // its handle between its turns: kClose on failure. Resume opens it again,
-  // for lines to be added at its end: kWrite on failure (the file is no
-  // longer whole). A paused file is committed or discarded as an open one.
+  // its handle between its turns: kWrite when the buffer cannot be written
+  // out, kClose when the close fails. Resume opens it again, for lines to be
+  // added at its end: kWrite on failure (the file is no longer whole). A
+  // paused file is committed or discarded as an open one.
   Failure Pause();
   Failure Resume();
 
-  // Closes the file and renames it over its final name: kClose or kCommit
-  // with the error number on failure, the temporary file then removed.
+  // As for a LineWriter: `text` alone (part of a line), or `text` and CR LF;
+  // kWrite on the final path with the platform's error number on failure.
+  Failure Write(std::string_view text) {
+    if (int error = WriteText(writer_, text)) return WriteFailure(error);
+    return {};
+  }
+  Failure WriteLine(std::string_view text) {
+    if (int error = WriteTextLine(writer_, text)) return WriteFailure(error);
+    return {};
+  }
+  // As for a LineWriter: room for a line made where it is written, and its
+  // end; kWrite when the block before it cannot be handed over.
+  Failure LineRoom(std::size_t bytes, char** room) {
+    if (int error = tornquil::LineRoom(writer_, bytes, room)) return WriteFailure(error);
+    return {};
+  }
+  void EndLineInRoom(const char* end) { tornquil::EndLineInRoom(writer_, end); }
+
+  // Writes out what the buffer holds, closes the file and renames it over its
+  // final name: kWrite (the last block), kClose or kCommit with the error
+  // number on failure, the temporary file then removed.
   Failure Commit();
   // Closes and removes the temporary file; the final name is left as it was.
   void Discard();
 
  private:
-  friend int WriteText(OutputFile& file, std::string_view text);
-  friend int WriteTextLine(OutputFile& file, std::string_view text);
-  friend int LineRoom(OutputFile& file, std::size_t bytes, char** room);
-  friend void EndLineInRoom(OutputFile& file, const char* end);
+  // kWrite on the final path: kept out of the line functions, which are
+  // written once per line and almost never fail.
+  Failure WriteFailure(int error) const;
+  // Writes out the buffer and closes the file, as Pause and Commit do.
+  Failure WriteOutAndClose();
 
   Platform* platform_ = nullptr;
   OutputFolder folder_;
@@ -58,13 +79,5 @@ class OutputFile {
   std::string temporary_path_;  // empty once committed or discarded
   LineWriter writer_;
 };
-
-// As for a LineWriter: `text` alone (part of a line), or `text` and CR LF.
-// Each returns the platform's error number, 0 on success.
-int WriteText(OutputFile& file, std::string_view text);
-int WriteTextLine(OutputFile& file, std::string_view text);
-// As for a LineWriter: room for a line made where it is written, and its end.
-int LineRoom(OutputFile& file, std::size_t bytes, char** room);
-void EndLineInRoom(OutputFile& file, const char* end);
 
 }  // namespace tornquil

@@ -79,9 +79,7 @@ void WswinDateTime(std::string_view field, const TextSettings& settings, std::st
 Failure CreateWswinFile(Platform& platform, const OutputFolder& folder, const std::string& path,
                         OutputFile* file) {
   TORNQUIL_RETURN_IF_FAILED(file->Create(platform, folder, path));
-  if (int error = WriteTextLine(*file, kWswinCodeLine))
-    return Failure(Operation::kWrite, path, error);
-  return {};
+  return file->WriteLine(kWswinCodeLine);
 }
 
 }  // namespace tornquil

@@ -43,7 +43,7 @@ std::string MonthPath(const MonthFiles& months, const std::array<char, 4>& month
 Failure SwitchTo(MonthFiles& months, const std::string& path) {
   std::size_t found = MonthFiles::kNoFile;
   for (std::size_t i = 0; i < months.files.size(); ++i) {
-    if (months.files[i].counts.path == path) found = i;
+    if (months.files[i].file.path() == path) found = i;
   }
   if (found != MonthFiles::kNoFile && found == months.current) return {};
   if (months.current != MonthFiles::kNoFile) {
@@ -55,9 +55,8 @@ Failure SwitchTo(MonthFiles& months, const std::string& path) {
     months.current = found;
     return {};
   }
-  if (months.check) TORNQUIL_RETURN_IF_FAILED(months.check(path));
+  if (months.check != nullptr) TORNQUIL_RETURN_IF_FAILED(months.check->Check(path));
   MonthFile made;
-  made.counts.path = path;
   TORNQUIL_RETURN_IF_FAILED(CreateWswinFile(*months.platform, *months.folder, path, &made.file));
   months.files.push_back(std::move(made));
   months.current = months.files.size() - 1;
@@ -81,9 +80,7 @@ Failure WriteMonthLine(MonthFiles& months, std::string_view line, int field_coun
     months.current_dated = false;
   }
   MonthFile& target = months.files[months.current];
-  if (int error = WriteTextLine(target.file, line)) {
-    return Failure(Operation::kWrite, target.counts.path, error);
-  }
+  TORNQUIL_RETURN_IF_FAILED(target.file.WriteLine(line));
   WswinFileCounts& counts = target.counts;
   ++counts.lines;
   counts.field_count = field_count;
@@ -104,7 +101,10 @@ Failure CommitMonthFiles(MonthFiles& months) {
 std::vector<WswinFileCounts> MonthFileCounts(const MonthFiles& months) {
   std::vector<WswinFileCounts> counts;
   counts.reserve(months.files.size());
-  for (const MonthFile& month : months.files) counts.push_back(month.counts);
+  for (const MonthFile& month : months.files) {
+    counts.push_back(month.counts);
+    counts.back().path = month.file.path();
+  }
   return counts;
 }
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +30,20 @@ struct WswinFileCounts {
   std::int64_t first_line_without_date = 0;
 };
 
+// Asked of each month's file when its month first appears, before the file
+// is made: a failure ends the pass there, with nothing committed. The run
+// gives the pass its own look at the name, which reads the output folder as
+// it is at that moment and says why it refuses one among the pass's lines.
+class MonthFileCheck {
+ public:
+  virtual Failure Check(const std::string& path) = 0;
+
+ protected:
+  ~MonthFileCheck() = default;
+};
+
 struct MonthFile {
-  WswinFileCounts counts;
+  WswinFileCounts counts;  // without its path, which is the file's own
   OutputFile file;
 };
 
@@ -43,9 +54,9 @@ struct MonthFiles {
   // The run's single WSWin file: it takes the lines before the first dated
   // one, and is the one file when no line has a date.
   std::string first_path;
-  // Asked before each file is made, when its month first appears; a failure
-  // ends the pass there. May be empty.
-  std::function<Failure(const std::string& path)> check;
+  // Asked before each file is made, when its month first appears. May be
+  // null.
+  MonthFileCheck* check = nullptr;
   // The combined CSV's line of the record whose line is written next.
   std::int64_t record_line = 0;
 

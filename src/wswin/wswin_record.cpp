@@ -63,11 +63,11 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
   // it from a line of its own, and so do the month files, which choose their
   // file by the line's date column.
   char* at = nullptr;
-  int error = file.months == nullptr ? LineRoom(file.writer, room, &at) : 0;
-  if (error == 0 && at != nullptr) {
-    EndLineInRoom(file.writer, PutWswinLine(*state.fields, columns.fields, columns.units,
-                                            options.empty, state.parts, at));
-  } else if (error == 0) {
+  if (file.months == nullptr) TORNQUIL_RETURN_IF_FAILED(file.writer.LineRoom(room, &at));
+  if (at != nullptr) {
+    file.writer.EndLineInRoom(
+        PutWswinLine(*state.fields, columns.fields, columns.units, options.empty, state.parts, at));
+  } else {
     state.line.resize(room);
     char* const begin = state.line.data();
     state.line.resize(
@@ -77,10 +77,9 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
     if (file.months != nullptr) {
       TORNQUIL_RETURN_IF_FAILED(WriteMonthLine(*file.months, state.line, state.field_count));
     } else {
-      error = WriteTextLine(file.writer, state.line);
+      TORNQUIL_RETURN_IF_FAILED(file.writer.WriteLine(state.line));
     }
   }
-  if (error != 0) return Failure(Operation::kWrite, file.path, error);
   ++state.lines_written;
   // The line begins with its date column, which is empty for no date.
   if (!state.parts.station_time && state.parts.text.starts_with(';')) ++state.lines_without_date;

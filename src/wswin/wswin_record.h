@@ -59,7 +59,6 @@ void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
 // The WSWin file of a merge pass, open for writing; with -monthly, the files
 // of the months instead.
 struct WswinFile {
-  std::string path;
   OutputFile writer;
   MonthFiles* months = nullptr;
 };

@@ -17,6 +17,21 @@ namespace {
 using testing::CrLf;
 using testing::TempDir;
 
+// The steps of a pass in the run's order: "begin" said once default.csv is
+// open (unless `begin` is false), and `check` (unless empty) asked before the
+// commit. The first failure ends it.
+Failure MergeInSteps(const StageTools& tools, const MergePaths& paths, MergeTotals* totals,
+                     bool begin = false, const std::function<Failure()>& check = nullptr) {
+  MergePass merge(tools, paths);
+  Failure failure = merge.OpenMain();
+  if (!failure && begin) failure = SayOrFail(tools.console, "begin");
+  if (!failure) failure = merge.WriteAll();
+  if (!failure && check) failure = check();
+  if (!failure) failure = merge.Commit();
+  *totals = merge.Totals();
+  return failure;
+}
+
 struct MergeResult {
   int exit_code = -1;  // -1: the pass went through
   MergeTotals totals;
@@ -35,12 +50,12 @@ MergeResult Merge(const std::string& default_csv, const char* allsensors_csv,
   testing::StageRun run(platform);
   run.context.options = options;
   MergeResult result;
-  Failure failure = MergeIntermediateFiles({.tools = run.Tools(),
-                                            .main_path = dir.path() + "default.csv",
-                                            .extra_path = dir.path() + "allsensors.csv",
-                                            .output_path = dir.path() + "out.csv",
-                                            .wswin_path = dir.path() + "EXP06_24.csv"},
-                                           &result.totals);
+  Failure failure = MergeInSteps(run.Tools(),
+                                 {.main_path = dir.path() + "default.csv",
+                                  .extra_path = dir.path() + "allsensors.csv",
+                                  .output_path = dir.path() + "out.csv",
+                                  .wswin_path = dir.path() + "EXP06_24.csv"},
+                                 &result.totals);
   result.exit_code = run.End(failure);
   result.output = dir.Read("out.csv");
   result.console = run.console.bytes();
@@ -239,19 +254,17 @@ TEST(MergePass, HeaderTailAndRecodings) {
 Failure MergeWithWswin(const TempDir& dir, testing::StageRun& run, std::function<Failure()> check,
                        MergeTotals* totals) {
   run.context.options.wswin = true;
-  return MergeIntermediateFiles({.tools = run.Tools(),
-                                 .main_path = dir.path() + "default.csv",
-                                 .extra_path = dir.path() + "allsensors.csv",
-                                 .output_path = dir.path() + "out.csv",
-                                 .wswin_path = dir.path() + "EXP06_24.csv",
-                                 .begin_line = "begin",
-                                 .check_before_commit = std::move(check)},
-                                totals);
+  return MergeInSteps(run.Tools(),
+                      {.main_path = dir.path() + "default.csv",
+                       .extra_path = dir.path() + "allsensors.csv",
+                       .output_path = dir.path() + "out.csv",
+                       .wswin_path = dir.path() + "EXP06_24.csv"},
+                      totals, true, check);
 }
 
 // The stage's own ends: each leaves the work directory with no output and no
 // temporary file, and tells the run what ended it.
-TEST(MergeIntermediateFiles, EndsWithoutWritingAnything) {
+TEST(MergePass, EndsWithoutWritingAnything) {
   struct Case {
     const char* what;
     const char* default_csv;  // null: no default.csv
@@ -302,7 +315,7 @@ TEST(MergeIntermediateFiles, EndsWithoutWritingAnything) {
 
 // With a check that lets it pass, both outputs take their final names, and
 // the totals count what they hold.
-TEST(MergeIntermediateFiles, CommitsBothOutputsAfterTheCheck) {
+TEST(MergePass, CommitsBothOutputsAfterTheCheck) {
   TempDir dir;
   dir.Write("default.csv", "Time,a\r\n2024-06-15 17:40,m\r\n");
   dir.Write("allsensors.csv", "Time,b\r\n2024-06-15 17:40,x\r\n");

@@ -85,6 +85,9 @@ struct Case {
   Export kind;
   testing::Fault fault;
   std::size_t read_chunk = 0;  // the most bytes a read gives; 0: no limit
+  // Written files take blocks as on disk: these small files reach the disk
+  // only at their commit.
+  bool buffered = false;
   int exit_code;
   Message message;
   const char* message_path;  // below the test directory
@@ -272,6 +275,48 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
        .message = Message::kIoError,
        .message_path = "out/result.csv",
        .unwritten = "out/result.csv"},
+      // Buffered: the last (here the only) block of a file is written at its
+      // commit, and its failure is the write's on the file's final name.
+      {.what = "default.csv's last block fails at its commit",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kWrite, .file = "default.csv", .error = kDiskFull},
+       .buffered = true,
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/default.csv",
+       .unwritten = "out/default.csv"},
+      {.what = "Sensor.csv's last block fails at its commit",
+       .kind = Export::kOld,
+       .fault = {.operation = Operation::kWrite, .file = "Sensor.csv", .error = kDiskFull},
+       .buffered = true,
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/Sensor.csv",
+       .unwritten = "out/Sensor.csv"},
+      {.what = "the WSWin file's last block fails at its commit",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kWrite, .file = "EXP06_24.csv", .error = kDiskFull},
+       .buffered = true,
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/EXP06_24.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "the output CSV's last block fails at its commit",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kWrite, .file = "result.csv", .error = kDiskFull},
+       .buffered = true,
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/result.csv",
+       .unwritten = "out/result.csv"},
+      {.what = "the output CSV's close fails after its last block",
+       .kind = Export::kNew,
+       .fault = {.operation = Operation::kClose, .file = "result.csv", .error = kDiskFull},
+       .buffered = true,
+       .exit_code = kDiskFull,
+       .message = Message::kIoError,
+       .message_path = "out/result.csv",
+       .unwritten = "out/result.csv"},
       {.what = "default.csv cannot be renamed over its final name",
        .kind = Export::kNew,
        .fault = {.operation = Operation::kCommit, .file = "default.csv", .error = kDenied},
@@ -302,6 +347,7 @@ TEST(FailurePaths, EveryFailingFileOperationEndsTheRunWithItsMessageAndCode) {
     testing::FaultPlatform platform;
     platform.faults = {c.fault};
     platform.read_chunk = c.read_chunk;
+    platform.buffered = c.buffered;
     testing::RunResult result =
         testing::RunInProcess({dir.path() + testing::Native("in/"),
                                dir.path() + testing::Native("out/result.csv"), "-wswin"},

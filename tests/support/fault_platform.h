@@ -119,6 +119,10 @@ class FaultPlatform : public TestPlatform {
   // The most bytes one read of any file gives (0: no limit), as a pipe or a
   // network drive may hand a file out.
   std::size_t read_chunk = 0;
+  // Whether a file written takes the write buffer its platform's own file
+  // asks for, so that its lines reach it in blocks and a small file's only
+  // write is at its commit; off, each line is a write of its own.
+  bool buffered = false;
   // Bare names in the order they were opened for reading, failed opens too.
   std::vector<std::string> opened;
   // The path the first fault failed (a search: the directory and the
@@ -158,9 +162,9 @@ class FaultPlatform : public TestPlatform {
   }
 
   // A file of the platform: every read, write and close is counted under
-  // the path it was opened or created for. It leaves WriteBufferBytes at 0,
-  // so that each line is a write of its own and the nth write is the nth
-  // line.
+  // the path it was opened or created for. Unless the platform is buffered
+  // it leaves WriteBufferBytes at 0, so that each line is a write of its own
+  // and the nth write is the nth line.
   class FaultFile : public File {
    public:
     FaultFile(FaultPlatform& platform, std::string path, std::unique_ptr<File> inner)
@@ -174,6 +178,9 @@ class FaultPlatform : public TestPlatform {
     int Write(std::string_view data) override {
       if (int error = platform_.Count(Operation::kWrite, path_)) return error;
       return inner_->Write(data);
+    }
+    std::size_t WriteBufferBytes() const override {
+      return platform_.buffered ? inner_->WriteBufferBytes() : 0;
     }
     // The file is closed either way; a fault replaces the close's own result.
     int Close() override {

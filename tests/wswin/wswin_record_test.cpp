@@ -27,9 +27,8 @@ class WswinRecordTest : public ::testing::Test {
   WswinRecordTest() {
     auto file = std::make_unique<RecordingFile>();
     wswin_ = file.get();
-    file_.path = "out/EXP06_24.csv";
     platform_.next = std::move(file);
-    EXPECT_FALSE(file_.writer.Create(platform_, OutputFolder{}, file_.path));
+    EXPECT_FALSE(file_.writer.Create(platform_, OutputFolder{}, "out/EXP06_24.csv"));
     SetHeader(123, ',');
   }
 
