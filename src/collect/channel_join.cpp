@@ -45,7 +45,7 @@ Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& 
   return {};
 }
 
-Failure CreateOutputFile(const StageTools& tools, MergeOutput& rebuilt) {
+Failure CreateRebuiltFile(const StageTools& tools, RebuiltFile& rebuilt) {
   TORNQUIL_RETURN_IF_FAILED(rebuilt.writer.Create(tools.platform, tools.folder, rebuilt.path));
   NoteIntermediateWritten(tools.notes, rebuilt.path);
   return {};
@@ -83,13 +83,13 @@ Failure CheckRead(const ChannelFile& channel) {
 }
 
 Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
-                        std::span<MergeOutput> rebuilt) {
+                        std::span<RebuiltFile> rebuilt) {
   for (ChannelFile* channel : channels) {
     TORNQUIL_RETURN_IF_FAILED(
         NoteBytesAfterEndMark(tools.notes, tools.console, channel->reader, channel->path));
     (void)channel->reader.Close();
   }
-  for (MergeOutput& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.Commit());
+  for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.Commit());
   return {};
 }
 

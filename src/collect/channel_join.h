@@ -58,7 +58,7 @@ struct ChannelFile {
 
 // One intermediate file that a channel merge rebuilds, and the line it builds
 // for the current record.
-struct MergeOutput {
+struct RebuiltFile {
   std::string path;
   OutputFile writer;
   std::string line;
@@ -79,7 +79,7 @@ Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& 
 // Starts the intermediate file `rebuilt.path`: a new temporary file beside it,
 // which replaces `rebuilt.path` only when committed (an earlier file of that
 // name stands until then), and notes it as written by this run.
-Failure CreateOutputFile(const StageTools& tools, MergeOutput& rebuilt);
+Failure CreateRebuiltFile(const StageTools& tools, RebuiltFile& rebuilt);
 
 // Joins the channel to one main record, of time `record_time`, and tells
 // whether the record gets the channel's values. Unless a line is held, the channel reads its next
@@ -100,12 +100,12 @@ Failure CheckRead(const ChannelFile& channel);
 // is the header line) fills in their lines, which are then written.
 template <typename JoinRecord>
 Failure WriteLinePerMainRecord(const StageTools& tools, ChannelFile& main_records,
-                               std::span<MergeOutput> rebuilt, JoinRecord join_record) {
+                               std::span<RebuiltFile> rebuilt, JoinRecord join_record) {
   LineReader& reader = main_records.reader;
   for (long record = 0; reader.is_open() && !reader.AtEnd(); ++record) {
     TORNQUIL_RETURN_IF_FAILED(join_record(record, reader.ReadLine()));
     TORNQUIL_RETURN_IF_FAILED(CheckRead(main_records));
-    for (MergeOutput& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.WriteLine(file.line));
+    for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.WriteLine(file.line));
     tools.progress.LineDone();
   }
   return CheckRead(main_records);
@@ -116,6 +116,6 @@ Failure WriteLinePerMainRecord(const StageTools& tools, ChannelFile& main_record
 // consequence: nothing was written to them), then commits the rebuilt files,
 // whose close must succeed.
 Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
-                        std::span<MergeOutput> rebuilt);
+                        std::span<RebuiltFile> rebuilt);
 
 }  // namespace tornquil

@@ -62,11 +62,11 @@ Failure MergeSoilChannels(const StageTools& tools, const std::string& work_direc
         OpenChannelFile(tools, IntermediatePath(work_directory, kSoilChannelFiles[n]), channels[n],
                         "soil moisture channel " + number + " is left empty"));
   }
-  std::array<MergeOutput, 2> rebuilt{
-      MergeOutput{IntermediatePath(work_directory, kSensorFile), {}, {}},
-      MergeOutput{IntermediatePath(work_directory, kSensor1File), {}, {}},
+  std::array<RebuiltFile, 2> rebuilt{
+      RebuiltFile{IntermediatePath(work_directory, kSensorFile), {}, {}},
+      RebuiltFile{IntermediatePath(work_directory, kSensor1File), {}, {}},
   };
-  for (MergeOutput& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(CreateOutputFile(tools, file));
+  for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(CreateRebuiltFile(tools, file));
   std::string& sensor_line = rebuilt[0].line;
   std::string& sensor1_line = rebuilt[1].line;
 

@@ -83,9 +83,9 @@ Failure MergeTemperatureChannels(const StageTools& tools, const std::string& wor
         OpenChannelFile(tools, IntermediatePath(work_directory, kTemperatureChannelFiles[n]),
                         channels[n], "temperature channel " + number + " is left empty"));
   }
-  std::array<MergeOutput, 1> rebuilt{
-      MergeOutput{IntermediatePath(work_directory, kAllSensorsFile), {}, {}}};
-  TORNQUIL_RETURN_IF_FAILED(CreateOutputFile(tools, rebuilt[0]));
+  std::array<RebuiltFile, 1> rebuilt{
+      RebuiltFile{IntermediatePath(work_directory, kAllSensorsFile), {}, {}}};
+  TORNQUIL_RETURN_IF_FAILED(CreateRebuiltFile(tools, rebuilt[0]));
   std::string& line = rebuilt[0].line;
 
   TORNQUIL_RETURN_IF_FAILED(WriteLinePerMainRecord(
