@@ -47,7 +47,7 @@ struct Collection {
 
   std::string taken_header;  // as its file has it, without one trailing comma
   std::string taken_from;    // the file it was taken from
-  std::string header;        // a block of the header with its separators recoded
+  std::string header_block;  // a block of the header with its separators recoded
   std::string recoded;       // a data line without markers, or in spreadsheet form
   // The time field of the last line written from the current file, and
   // whether that line held a separator.
@@ -112,9 +112,9 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
     // third time beside the reader's and the taken one.
     constexpr std::size_t kBlock = 64 * 1024;
     for (std::size_t at = 0; at < line.size(); at += kBlock) {
-      collection.header.assign(line.substr(at, kBlock));
-      std::replace(collection.header.begin(), collection.header.end(), ',', ';');
-      TORNQUIL_RETURN_IF_FAILED(collection.writer.Write(collection.header));
+      collection.header_block.assign(line.substr(at, kBlock));
+      std::replace(collection.header_block.begin(), collection.header_block.end(), ',', ';');
+      TORNQUIL_RETURN_IF_FAILED(collection.writer.Write(collection.header_block));
     }
     line = std::string_view();
   }

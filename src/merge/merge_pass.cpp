@@ -64,7 +64,7 @@ struct MergeState {
   // extra file reading on.
   bool hold = false;
   ExtraRecord pending;
-  std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
+  std::unique_ptr<FieldArray> header_fields = std::make_unique<FieldArray>();
   std::string combined;  // a joined record, or one that loses its markers
   WswinRecordState wswin;
   MonthFiles months;  // with -monthly
@@ -103,7 +103,7 @@ std::string MismatchLine(std::int64_t line_number, const TimeField& main_field,
 }
 
 // A time field already read, and the moment it gave.
-struct ReadTime {
+struct KnownTime {
   TimeField time_field;
   std::int64_t moment = 0;
 };
@@ -113,7 +113,7 @@ struct ReadTime {
 // time field that is the same text as `known`'s has its moment without a
 // second reading, as nearly every extra record has its main record's time.
 Failure ReadExtraRecord(const MergeState& pass, LineReader& reader, ExtraRecord& record,
-                        const ReadTime& known, bool* exhausted = nullptr) {
+                        const KnownTime& known, bool* exhausted = nullptr) {
   std::string_view line;
   const bool has_line = reader.is_open() && !reader.AtEnd();
   if (exhausted != nullptr) *exhausted = !has_line;
@@ -137,7 +137,7 @@ Failure WriteRecord(MergeState& pass, std::string_view line) {
   // Read once: the moment here, the date and time for the WSWin line below.
   const TimeFieldReading time = ReadTimeField(time_field.text, options.separator, pass.tools.text);
   const std::int64_t moment = time.moment;
-  const ReadTime known{time_field, moment};
+  const KnownTime known{time_field, moment};
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold)
@@ -263,9 +263,9 @@ Failure WriteMergeHeader(MergeState& pass) {
   AssignWorkingText(header, pass.main_header, tail);
   std::string().swap(tail);
   const std::string_view main_header = std::string_view(header).substr(0, pass.main_header.size());
-  pass.header_field_count = SplitFields(header, options.separator, *pass.header);
+  pass.header_field_count = SplitFields(header, options.separator, *pass.header_fields);
   if (options.wswin) {
-    SetWswinHeader(pass.wswin, *pass.header, header, main_header, options.separator);
+    SetWswinHeader(pass.wswin, *pass.header_fields, header, main_header, options.separator);
   }
   if (options.empty) StripEmptyMarkersInPlace(header);
   if (options.monthly) {
