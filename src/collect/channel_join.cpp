@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "text/text_search.h"
-#include "text/timestamp_key.h"
 
 namespace tornquil {
 namespace {
@@ -16,7 +15,7 @@ void ReadChannelLine(const StageTools& tools, ChannelFile& channel,
   // The line is taken apart before the reader is asked whether it is at its
   // end: that question may refill the reader's buffer under the line.
   for (;;) {
-    channel.key.assign(TextBefore(line, separator));
+    channel.time.time_field.assign(TextBefore(line, separator));
     channel.values.assign(TextAfter(line, separator));
     if (required_separators == kAnySeparatorCount ||
         CountChar(line, separator) == required_separators || reader.AtEnd()) {
@@ -24,23 +23,7 @@ void ReadChannelLine(const StageTools& tools, ChannelFile& channel,
     }
     line = reader.ReadLine();
   }
-  channel.key_time_known = false;
-}
-
-std::int64_t ChannelTime(const StageTools& tools, ChannelFile& channel) {
-  if (!channel.key_time_known) {
-    channel.key_time = RecordKey(channel.key, tools.options.separator, tools.text);
-    channel.key_time_known = true;
-  }
-  return channel.key_time;
-}
-
-std::int64_t MainTime(const StageTools& tools, RecordTime& record) {
-  if (!record.time_known) {
-    record.time = RecordKey(record.key, tools.options.separator, tools.text);
-    record.time_known = true;
-  }
-  return record.time;
+  channel.time.moment_read = false;
 }
 
 }  // namespace
@@ -62,27 +45,27 @@ Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& 
   return {};
 }
 
-Failure CreateOutputFile(const StageTools& tools, MergeOutput& output) {
-  TORNQUIL_RETURN_IF_FAILED(output.writer.Create(tools.platform, tools.folder, output.path));
-  NoteIntermediateWritten(tools.notes, output.path);
+Failure CreateRebuiltFile(const StageTools& tools, RebuiltFile& rebuilt) {
+  TORNQUIL_RETURN_IF_FAILED(rebuilt.writer.Create(tools.platform, tools.folder, rebuilt.path));
+  NoteIntermediateWritten(tools.notes, rebuilt.path);
   return {};
 }
 
-bool JoinChannel(const StageTools& tools, ChannelFile& channel, RecordTime& record,
-                 std::size_t required_separators) {
+bool JoinChannel(const StageTools& tools, ChannelFile& channel,
+                 LineTime<std::string_view>& record_time, std::size_t required_separators) {
   if (!channel.channel_hold) ReadChannelLine(tools, channel, required_separators);
   for (;;) {
-    if (channel.key == record.key) {
+    if (channel.time.time_field == record_time.time_field) {
       channel.channel_hold = false;
       return true;
     }
-    const std::int64_t channel_time = ChannelTime(tools, channel);
-    const std::int64_t main_time = MainTime(tools, record);
-    if (channel_time > main_time) {
+    const std::int64_t channel_moment = MomentOf(tools, channel.time);
+    const std::int64_t record_moment = MomentOf(tools, record_time);
+    if (channel_moment > record_moment) {
       channel.channel_hold = true;
       return false;
     }
-    if (channel_time < main_time) {
+    if (channel_moment < record_moment) {
       channel.channel_hold = false;
       if (channel.reader.AtEnd()) return false;
       ReadChannelLine(tools, channel, required_separators);
@@ -100,13 +83,13 @@ Failure CheckRead(const ChannelFile& channel) {
 }
 
 Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
-                        std::span<MergeOutput> outputs) {
+                        std::span<RebuiltFile> rebuilt) {
   for (ChannelFile* channel : channels) {
     TORNQUIL_RETURN_IF_FAILED(
         NoteBytesAfterEndMark(tools.notes, tools.console, channel->reader, channel->path));
     (void)channel->reader.Close();
   }
-  for (MergeOutput& output : outputs) TORNQUIL_RETURN_IF_FAILED(output.writer.Commit());
+  for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.Commit());
   return {};
 }
 

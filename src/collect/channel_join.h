@@ -14,38 +14,54 @@
 #include "stage/stage_tools.h"
 #include "text/line_reader.h"
 #include "text/output_file.h"
+#include "text/timestamp_key.h"
 
 namespace tornquil {
 
-// One channel file and the line it has last read. The reader's view of a line
-// lasts only until its next read, while a held line must outlive many
-// records, so the key and values are copied into strings that are reused from
-// line to line.
-struct ChannelFile {
-  std::string path;
-  LineReader reader;   // not open: the channel is absent
-  std::string key;     // time field of the current line
-  std::string values;  // everything after the time field's separator
-  // The current line is ahead of the main time and waits for the record of
-  // its own time instead of the channel reading on.
-  bool channel_hold = false;
-  bool key_time_known = false;
-  std::int64_t key_time = 0;
+// A line's time as a channel join compares it: its time field, the text
+// before the first separator (never the separator itself), and its moment,
+// the field's TimestampKey, read only when two time fields differ as text,
+// which few do. A channel line keeps its own copy of the text (`std::string`),
+// a main record's points into the reader's line (`std::string_view`).
+template <typename Text>
+struct LineTime {
+  Text time_field;
+  bool moment_read = false;
+  std::int64_t moment = 0;
 };
 
-// One file a merge writes, and the line it builds for the current record.
-struct MergeOutput {
+// The moment of `time`, read from its time field the first time it is asked
+// for.
+template <typename Text>
+std::int64_t MomentOf(const StageTools& tools, LineTime<Text>& time) {
+  if (!time.moment_read) {
+    time.moment = RecordMoment(time.time_field, tools.options.separator, tools.text);
+    time.moment_read = true;
+  }
+  return time.moment;
+}
+
+// One channel file and the line it has last read. The reader's view of a line
+// lasts only until its next read, while a held line must outlive many
+// records, so its time field and values are copied into strings that are
+// reused from line to line.
+struct ChannelFile {
+  std::string path;
+  LineReader reader;           // not open: the channel is absent
+  LineTime<std::string> time;  // of the current line
+  std::string values;          // everything after the time field's separator
+  // ChannelHold: the current line is ahead of the main record's time and
+  // waits for a later record, the one of its own time, instead of the
+  // channel reading on.
+  bool channel_hold = false;
+};
+
+// One intermediate file that a channel merge rebuilds, and the line it builds
+// for the current record.
+struct RebuiltFile {
   std::string path;
   OutputFile writer;
   std::string line;
-};
-
-// The time field of one main record; its TimestampKey is worked out only when
-// a channel's time text differs from it.
-struct RecordTime {
-  std::string_view key;
-  bool time_known = false;
-  std::int64_t time = 0;
 };
 
 // Channel lines are taken whatever their number of separators.
@@ -60,47 +76,46 @@ inline constexpr std::size_t kAnySeparatorCount = std::numeric_limits<std::size_
 Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& channel,
                         std::string_view without_it);
 
-// Starts the intermediate file `output.path`: a new temporary file beside it,
-// which replaces `output.path` only when committed (an earlier file of that
+// Starts the intermediate file `rebuilt.path`: a new temporary file beside it,
+// which replaces `rebuilt.path` only when committed (an earlier file of that
 // name stands until then), and notes it as written by this run.
-Failure CreateOutputFile(const StageTools& tools, MergeOutput& output);
+Failure CreateRebuiltFile(const StageTools& tools, RebuiltFile& rebuilt);
 
-// Joins the channel to one main record and tells whether the record gets the
-// channel's values. Unless a line is held, the channel reads its next line,
-// passing over lines that do not hold exactly `required_separators` field
-// separators (except the last line of the file). A line at the main time (the
-// same time text) is given to the record. A line ahead of the main time is
-// held for the record of its own time. A line behind the main time belongs to
-// no record any more: it is passed over and the channel reads on, so that an
-// extra line in a channel, or a main file that skips a moment, does not leave
-// the channel out of step for the rest of the file.
-bool JoinChannel(const StageTools& tools, ChannelFile& channel, RecordTime& record,
-                 std::size_t required_separators);
+// Joins the channel to one main record, of time `record_time`, and tells
+// whether the record gets the channel's values. Unless a line is held, the channel reads its next
+// line, passing over lines that do not hold exactly `required_separators` field separators (except
+// the last line of the file). A line at the main time (the same time text) is given to the record.
+// A line ahead of the main time is held for the record of its own time. A line behind the main time
+// belongs to no record any more: it is passed over and the channel reads on, so that an extra line
+// in a channel, or a main file that skips a moment, does not leave the channel out of step for the
+// rest of the file.
+bool JoinChannel(const StageTools& tools, ChannelFile& channel,
+                 LineTime<std::string_view>& record_time, std::size_t required_separators);
 
 // The read failure of a channel, if it had one.
 Failure CheckRead(const ChannelFile& channel);
 
-// Every line of `main`, from its header on, makes one line of each output:
-// `join_record(record, line)` (record 0 is the header line) fills in the
-// outputs' lines, which are then written.
+// Every line of the main records file `main_records`, from its header on,
+// makes one line of each rebuilt file: `join_record(record, line)` (record 0
+// is the header line) fills in their lines, which are then written.
 template <typename JoinRecord>
-Failure WriteLinePerMainRecord(const StageTools& tools, ChannelFile& main,
-                               std::span<MergeOutput> outputs, JoinRecord join_record) {
-  for (long record = 0; main.reader.is_open() && !main.reader.AtEnd(); ++record) {
-    TORNQUIL_RETURN_IF_FAILED(join_record(record, main.reader.ReadLine()));
-    TORNQUIL_RETURN_IF_FAILED(CheckRead(main));
-    for (MergeOutput& output : outputs)
-      TORNQUIL_RETURN_IF_FAILED(output.writer.WriteLine(output.line));
+Failure WriteLinePerMainRecord(const StageTools& tools, ChannelFile& main_records,
+                               std::span<RebuiltFile> rebuilt, JoinRecord join_record) {
+  LineReader& reader = main_records.reader;
+  for (long record = 0; reader.is_open() && !reader.AtEnd(); ++record) {
+    TORNQUIL_RETURN_IF_FAILED(join_record(record, reader.ReadLine()));
+    TORNQUIL_RETURN_IF_FAILED(CheckRead(main_records));
+    for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.WriteLine(file.line));
     tools.progress.LineDone();
   }
-  return CheckRead(main);
+  return CheckRead(main_records);
 }
 
 // Closes the channel files when the merge is done with them, with a notice of
 // any bytes after an end-of-file mark they came to (a failing close is of no
-// consequence: nothing was written to them), then the outputs, whose close
-// must succeed.
+// consequence: nothing was written to them), then commits the rebuilt files,
+// whose close must succeed.
 Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
-                        std::span<MergeOutput> outputs);
+                        std::span<RebuiltFile> rebuilt);
 
 }  // namespace tornquil

@@ -47,9 +47,12 @@ struct Collection {
 
   std::string taken_header;  // as its file has it, without one trailing comma
   std::string taken_from;    // the file it was taken from
-  std::string header;        // a block of the header with its separators recoded
+  std::string header_block;  // a block of the header with its separators recoded
   std::string recoded;       // a data line without markers, or in spreadsheet form
-  std::string previous_key;  // the key of the last line written from the current file
+  // The time field of the last line written from the current file, and
+  // whether that line held a separator.
+  std::string previous_time_field;
+  bool previous_separated = false;
   std::optional<DateTime> first_date;
 };
 
@@ -109,9 +112,9 @@ Failure TakeHeader(Collection& collection, const InputFile& input, std::string_v
     // third time beside the reader's and the taken one.
     constexpr std::size_t kBlock = 64 * 1024;
     for (std::size_t at = 0; at < line.size(); at += kBlock) {
-      collection.header.assign(line.substr(at, kBlock));
-      std::replace(collection.header.begin(), collection.header.end(), ',', ';');
-      TORNQUIL_RETURN_IF_FAILED(collection.writer.Write(collection.header));
+      collection.header_block.assign(line.substr(at, kBlock));
+      std::replace(collection.header_block.begin(), collection.header_block.end(), ',', ';');
+      TORNQUIL_RETURN_IF_FAILED(collection.writer.Write(collection.header_block));
     }
     line = std::string_view();
   }
@@ -152,15 +155,16 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
     if (options.csv) RecodeDataLineInPlace(collection.recoded);
     data = collection.recoded;
   }
-  const std::string_view key = TimeFieldOf(data, options.separator);
+  const TimeField time_field = TimeFieldOf(data, options.separator);
   // The time field is what comes before the separator; nothing without one.
-  if (!rejected && key.size() > kMaxTimeFieldLength + 1) {
+  if (!rejected && time_field.text.size() > kMaxTimeFieldLength) {
     TORNQUIL_RETURN_IF_FAILED(Reject(collection, &rejected, [&] {
       return LineLabel(file) + " has no datetime in field 1 - ignored";
     }));
   }
 
-  if (key != collection.previous_key) {
+  if (time_field.text != collection.previous_time_field ||
+      time_field.separated != collection.previous_separated) {
     if (rejected) return {};
     if (!collection.first_date) {
       std::size_t blank = data.find(' ');
@@ -170,7 +174,8 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
     }
     TORNQUIL_RETURN_IF_FAILED(collection.writer.WriteLine(data));
     ++collection.lines_written;
-    collection.previous_key.assign(key);
+    collection.previous_time_field.assign(time_field.text);
+    collection.previous_separated = time_field.separated;
     return {};
   }
 
@@ -178,8 +183,11 @@ Failure CollectLine(Collection& collection, InputFile& file, std::string_view li
   // rejected counts a second error but prints no second message.
   ++collection.errors;
   if (options.debug && !rejected) {
-    return SayOrFail(collection.tools.console, LineLabel(file) + " has same time as predecessor: " +
-                                                   collection.previous_key + " ignored");
+    // The time field is shown as the line has it, with its separator.
+    std::string shown = collection.previous_time_field;
+    if (collection.previous_separated) shown += options.separator;
+    return SayOrFail(collection.tools.console,
+                     LineLabel(file) + " has same time as predecessor: " + shown + " ignored");
   }
   return {};
 }
@@ -198,7 +206,8 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
   // found them: the search ignores letter case, so a name may read "ch".
   InputFile file{name, collection.structure == LineStructure::kTemperatureChannel,
                  collection.structure == LineStructure::kSoilChannel};
-  collection.previous_key.clear();
+  collection.previous_time_field.clear();
+  collection.previous_separated = false;
   try {
     while (!reader.AtEnd()) {
       std::string_view line = reader.ReadLine();

@@ -49,11 +49,12 @@ void AppendNames(std::string& line, char separator, const std::array<std::string
 Failure MergeSoilChannels(const StageTools& tools, const std::string& work_directory) {
   const char separator = tools.options.separator;
 
-  // Only the reader of default.csv is used: every line of it makes one line
-  // of each output. When it cannot be opened, the merge pass says so.
-  ChannelFile main;
+  // The main records (default.csv): only its reader is used, every line of it
+  // makes one line of each rebuilt file. When it cannot be opened, the merge
+  // pass says so.
+  ChannelFile main_records;
   TORNQUIL_RETURN_IF_FAILED(
-      OpenChannelFile(tools, IntermediatePath(work_directory, kMainRecordsFile), main, ""));
+      OpenChannelFile(tools, IntermediatePath(work_directory, kMainRecordsFile), main_records, ""));
   std::array<ChannelFile, kChannelCount> channels;
   for (int n = 0; n < kChannelCount; ++n) {
     std::string number = std::to_string(n + 1);
@@ -61,21 +62,21 @@ Failure MergeSoilChannels(const StageTools& tools, const std::string& work_direc
         OpenChannelFile(tools, IntermediatePath(work_directory, kSoilChannelFiles[n]), channels[n],
                         "soil moisture channel " + number + " is left empty"));
   }
-  std::array<MergeOutput, 2> outputs{
-      MergeOutput{IntermediatePath(work_directory, kSensorFile), {}, {}},
-      MergeOutput{IntermediatePath(work_directory, kSensor1File), {}, {}},
+  std::array<RebuiltFile, 2> rebuilt{
+      RebuiltFile{IntermediatePath(work_directory, kSensorFile), {}, {}},
+      RebuiltFile{IntermediatePath(work_directory, kSensor1File), {}, {}},
   };
-  for (MergeOutput& output : outputs) TORNQUIL_RETURN_IF_FAILED(CreateOutputFile(tools, output));
-  std::string& sensor_line = outputs[0].line;
-  std::string& sensor1_line = outputs[1].line;
+  for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(CreateRebuiltFile(tools, file));
+  std::string& sensor_line = rebuilt[0].line;
+  std::string& sensor1_line = rebuilt[1].line;
 
   TORNQUIL_RETURN_IF_FAILED(WriteLinePerMainRecord(
-      tools, main, outputs, [&](long record, std::string_view main_line) -> Failure {
-        RecordTime time{TextBefore(main_line, separator)};
+      tools, main_records, rebuilt, [&](long record, std::string_view main_line) -> Failure {
+        LineTime<std::string_view> time{TextBefore(main_line, separator)};
         // Record 0 is the header line of default.csv: the outputs get fixed names.
         const bool header = record == 0;
-        sensor_line.assign(time.key);
-        sensor1_line.assign(time.key);
+        sensor_line.assign(time.time_field);
+        sensor1_line.assign(time.time_field);
         if (header) {
           AppendNames(sensor_line, separator, kSensorHeaderNames);
           AppendNames(sensor1_line, separator, kSensor1HeaderNames);
@@ -98,9 +99,9 @@ Failure MergeSoilChannels(const StageTools& tools, const std::string& work_direc
         return {};
       }));
 
-  std::array<ChannelFile*, kChannelCount + 1> inputs{&main};
+  std::array<ChannelFile*, kChannelCount + 1> inputs{&main_records};
   for (int n = 0; n < kChannelCount; ++n) inputs[n + 1] = &channels[n];
-  return CloseMergeFiles(tools, inputs, outputs);
+  return CloseMergeFiles(tools, inputs, rebuilt);
 }
 
 }  // namespace tornquil

@@ -67,9 +67,11 @@ void EmptyDashFields(std::string& line, char separator) {
 Failure MergeTemperatureChannels(const StageTools& tools, const std::string& work_directory) {
   const char separator = tools.options.separator;
 
-  ChannelFile main;  // only its reader is used: every line of it makes one output line
+  // The main records (Sensor.csv): only its reader is used, every line of it
+  // makes one line of allsensors.csv.
+  ChannelFile main_records;
   TORNQUIL_RETURN_IF_FAILED(
-      OpenChannelFile(tools, IntermediatePath(work_directory, kSensorFile), main,
+      OpenChannelFile(tools, IntermediatePath(work_directory, kSensorFile), main_records,
                       "allsensors.csv is rebuilt empty, so no record gets extra-sensor values"));
   ChannelFile sensor1;
   TORNQUIL_RETURN_IF_FAILED(OpenChannelFile(tools, IntermediatePath(work_directory, kSensor1File),
@@ -81,15 +83,15 @@ Failure MergeTemperatureChannels(const StageTools& tools, const std::string& wor
         OpenChannelFile(tools, IntermediatePath(work_directory, kTemperatureChannelFiles[n]),
                         channels[n], "temperature channel " + number + " is left empty"));
   }
-  std::array<MergeOutput, 1> outputs{
-      MergeOutput{IntermediatePath(work_directory, kAllSensorsFile), {}, {}}};
-  TORNQUIL_RETURN_IF_FAILED(CreateOutputFile(tools, outputs[0]));
-  std::string& line = outputs[0].line;
+  std::array<RebuiltFile, 1> rebuilt{
+      RebuiltFile{IntermediatePath(work_directory, kAllSensorsFile), {}, {}}};
+  TORNQUIL_RETURN_IF_FAILED(CreateRebuiltFile(tools, rebuilt[0]));
+  std::string& line = rebuilt[0].line;
 
   TORNQUIL_RETURN_IF_FAILED(WriteLinePerMainRecord(
-      tools, main, outputs, [&](long record, std::string_view main_line) -> Failure {
-        RecordTime time{TextBefore(main_line, separator)};
-        line.assign(time.key);
+      tools, main_records, rebuilt, [&](long record, std::string_view main_line) -> Failure {
+        LineTime<std::string_view> time{TextBefore(main_line, separator)};
+        line.assign(time.time_field);
         for (int n = 0; n < kChannelCount; ++n) {
           ChannelFile& channel = channels[n];
           line += separator;
@@ -131,9 +133,9 @@ Failure MergeTemperatureChannels(const StageTools& tools, const std::string& wor
         return {};
       }));
 
-  std::array<ChannelFile*, kChannelCount + 2> inputs{&main, &sensor1};
+  std::array<ChannelFile*, kChannelCount + 2> inputs{&main_records, &sensor1};
   for (int n = 0; n < kChannelCount; ++n) inputs[n + 2] = &channels[n];
-  return CloseMergeFiles(tools, inputs, outputs);
+  return CloseMergeFiles(tools, inputs, rebuilt);
 }
 
 }  // namespace tornquil

@@ -32,9 +32,9 @@ bool IsOneFile(Platform& platform, const std::string& a, const std::string& b) {
 // extra reader's current line, which stays where it is until the next extra
 // line is read, so that the record is never copied.
 struct ExtraRecord {
-  std::string_view firstField;  // up to and including the first separator; empty without one
-  std::int64_t key = 0;
-  std::string_view rest;  // from the first separator on; the whole line without one
+  TimeField time_field;     // before the first separator; empty without one
+  std::int64_t moment = 0;  // of the time field
+  std::string_view rest;    // from the first separator on; the whole line without one
 };
 
 }  // namespace
@@ -59,9 +59,12 @@ struct MergeState {
   // reads that reader again before the combined header is written, and a long
   // header is not copied for the time between.
   std::string_view main_header;
+  // ChannelHold: the pending record is ahead of the main record's time and
+  // waits for a later main record, the one of its own time, instead of the
+  // extra file reading on.
   bool hold = false;
   ExtraRecord pending;
-  std::unique_ptr<FieldArray> header = std::make_unique<FieldArray>();
+  std::unique_ptr<FieldArray> header_fields = std::make_unique<FieldArray>();
   std::string combined;  // a joined record, or one that loses its markers
   WswinRecordState wswin;
   MonthFiles months;  // with -monthly
@@ -76,33 +79,41 @@ struct MergeState {
 
 namespace {
 
-// "17 *" + the main first field + "* --> *" + the extra first field + "*".
-std::string MismatchLine(std::int64_t line_number, std::string_view main_field,
-                         std::string_view extra_field) {
+// A time field as the line has it, with the separator after it if there is
+// one.
+void AppendAsWritten(std::string& line, const TimeField& time_field, char separator) {
+  line += time_field.text;
+  if (time_field.separated) line += separator;
+}
+
+// "17 *" + the main time field + "* --> *" + the extra time field + "*", each
+// with its separator.
+std::string MismatchLine(std::int64_t line_number, const TimeField& main_field,
+                         const TimeField& extra_field, char separator) {
   std::string number = std::to_string(line_number);
   std::string line;
-  line.reserve(number.size() + main_field.size() + extra_field.size() + 10);
+  line.reserve(number.size() + main_field.text.size() + extra_field.text.size() + 12);
   line += number;
   line += " *";
-  line += main_field;
+  AppendAsWritten(line, main_field, separator);
   line += "* --> *";
-  line += extra_field;
+  AppendAsWritten(line, extra_field, separator);
   line += '*';
   return line;
 }
 
-// A time field already read, and the key it gave.
-struct ReadTime {
-  std::string_view field;
-  std::int64_t key = 0;
+// A time field already read, and the moment it gave.
+struct KnownTime {
+  TimeField time_field;
+  std::int64_t moment = 0;
 };
 
 // The next line of allsensors.csv becomes the pending record; an exhausted or
-// unopened file gives an empty record with key 0 and sets `*exhausted`. A
-// time field that is the same text as `known`'s has its key without a
+// unopened file gives an empty record with moment 0 and sets `*exhausted`. A
+// time field that is the same text as `known`'s has its moment without a
 // second reading, as nearly every extra record has its main record's time.
 Failure ReadExtraRecord(const MergeState& pass, LineReader& reader, ExtraRecord& record,
-                        const ReadTime& known, bool* exhausted = nullptr) {
+                        const KnownTime& known, bool* exhausted = nullptr) {
   std::string_view line;
   const bool has_line = reader.is_open() && !reader.AtEnd();
   if (exhausted != nullptr) *exhausted = !has_line;
@@ -111,22 +122,22 @@ Failure ReadExtraRecord(const MergeState& pass, LineReader& reader, ExtraRecord&
     return Failure(Operation::kRead, pass.paths.extra_path, reader.error());
   }
   const char separator = pass.tools.options.separator;
-  record.firstField = TimeFieldOf(line, separator);
+  record.time_field = TimeFieldOf(line, separator);
   // The rest begins with the separator, which the joined record keeps.
-  record.rest = record.firstField.empty() ? line : line.substr(record.firstField.size() - 1);
-  record.key = record.firstField == known.field
-                   ? known.key
-                   : RecordKey(record.firstField, separator, pass.tools.text);
+  record.rest = record.time_field.separated ? line.substr(record.time_field.text.size()) : line;
+  record.moment = record.time_field == known.time_field
+                      ? known.moment
+                      : RecordMoment(record.time_field.text, separator, pass.tools.text);
   return {};
 }
 
 Failure WriteRecord(MergeState& pass, std::string_view line) {
   const RunOptions& options = pass.tools.options;
-  std::string_view first_field = TimeFieldOf(line, options.separator);
-  // Read once: the key here, the date and time for the WSWin line below.
-  const TimeFieldReading time = ReadTimeField(first_field, options.separator, pass.tools.text);
-  const std::int64_t key = time.key;
-  const ReadTime known{first_field, key};
+  const TimeField time_field = TimeFieldOf(line, options.separator);
+  // Read once: the moment here, the date and time for the WSWin line below.
+  const TimeFieldReading time = ReadTimeField(time_field.text, options.separator, pass.tools.text);
+  const std::int64_t moment = time.moment;
+  const KnownTime known{time_field, moment};
 
   ExtraRecord& pending = pass.pending;
   if (!pass.hold)
@@ -136,15 +147,16 @@ Failure WriteRecord(MergeState& pass, std::string_view line) {
   // them are passed over, so that a record is only ever joined with the
   // extra values of its own time. An exhausted file ends the search.
   bool exhausted = false;
-  while (key > pending.key && !exhausted) {
+  while (moment > pending.moment && !exhausted) {
     TORNQUIL_RETURN_IF_FAILED(ReadExtraRecord(pass, pass.extra_reader, pending, known, &exhausted));
   }
-  if (key < pending.key) pass.hold = true;
-  if (first_field != pending.firstField) {
+  if (moment < pending.moment) pass.hold = true;
+  if (time_field != pending.time_field) {
     ++pass.mismatch_count;
     if (options.debug) {
       TORNQUIL_RETURN_IF_FAILED(SayOrFail(
-          pass.tools.console, MismatchLine(pass.lines_read, first_field, pending.firstField)));
+          pass.tools.console,
+          MismatchLine(pass.lines_read, time_field, pending.time_field, options.separator)));
     }
   } else {
     pass.hold = false;
@@ -251,9 +263,9 @@ Failure WriteMergeHeader(MergeState& pass) {
   AssignWorkingText(header, pass.main_header, tail);
   std::string().swap(tail);
   const std::string_view main_header = std::string_view(header).substr(0, pass.main_header.size());
-  pass.header_field_count = SplitFields(header, options.separator, *pass.header);
+  pass.header_field_count = SplitFields(header, options.separator, *pass.header_fields);
   if (options.wswin) {
-    SetWswinHeader(pass.wswin, *pass.header, header, main_header, options.separator);
+    SetWswinHeader(pass.wswin, *pass.header_fields, header, main_header, options.separator);
   }
   if (options.empty) StripEmptyMarkersInPlace(header);
   if (options.monthly) {

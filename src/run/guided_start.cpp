@@ -116,13 +116,15 @@ std::string ResultsFolderName(std::string_view input_name, int attempt) {
 }
 
 std::vector<std::string> InImportOrder(std::vector<std::string> names) {
-  auto key = [](const std::string& name) {
+  auto import_order = [](const std::string& name) {
     int year = 0, month = 0;
     const bool monthly = ImportMonth(name, &year, &month);
     return std::make_tuple(!monthly, year, month, name);
   };
   std::sort(names.begin(), names.end(),
-            [&key](const std::string& a, const std::string& b) { return key(a) < key(b); });
+            [&import_order](const std::string& a, const std::string& b) {
+              return import_order(a) < import_order(b);
+            });
   return names;
 }
 

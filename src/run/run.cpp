@@ -237,7 +237,7 @@ Status Convert(RunContext& context, const std::vector<Argument>& args) {
 
   context.paths = ResolvePaths(texts, context.platform.Paths());
   context.start_time = context.platform.LocalNow();
-  // The bias is read once, with the start time: every key of the run is made
+  // The bias is read once, with the start time: every moment of the run is read
   // under it, whatever the clock does while the run goes on.
   context.text = MakeTextSettings(context.platform.ReadRegionalSettings(), context.start_time,
                                   context.platform.TimeZoneBiasMinutes());

@@ -85,7 +85,7 @@ std::int64_t TimestampKey(std::string_view text, char field_separator, const Tex
 TimeFieldReading ReadTimeField(std::string_view time_field, char field_separator,
                                const TextSettings& settings) {
   TimeFieldReading time;
-  time.key =
+  time.moment =
       KeyOf(time_field, field_separator, settings, settings.time_zone_bias_minutes, &time.station);
   return time;
 }

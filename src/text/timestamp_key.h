@@ -1,5 +1,5 @@
-// The time field of a record and the whole-second key by which records of the
-// same moment are joined.
+// The time field of a record and its moment, the whole-second TimestampKey by
+// which records of the same time are joined.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +12,22 @@
 
 namespace tornquil {
 
-// The time field of a record line, its first field, with the separator after
-// it: the text by which records of one moment are matched and their key is
-// read. Empty when the line holds no separator.
-inline std::string_view TimeFieldOf(std::string_view line, char separator) {
+// The time field of a record line: `text` is its first field, what comes
+// before the first separator, never the separator itself; it is what records
+// of one time are matched by and their moment is read from. A line without a
+// separator has an empty time field, and so has a line that begins with one:
+// `separated` tells the two apart, since lines are matched by their time
+// field as written, separator included, and it is shown so.
+struct TimeField {
+  std::string_view text;
+  bool separated = false;
+  bool operator==(const TimeField&) const = default;
+};
+
+inline TimeField TimeFieldOf(std::string_view line, char separator) {
   const std::size_t at = line.find(separator);
-  return at == std::string_view::npos ? std::string_view() : line.substr(0, at + 1);
+  if (at == std::string_view::npos) return {};
+  return {line.substr(0, at), true};
 }
 
 // Seconds since 1970 of a time field read as local time, shifted to UTC by
@@ -26,23 +36,24 @@ inline std::string_view TimeFieldOf(std::string_view line, char separator) {
 std::int64_t TimestampKey(std::string_view text, char field_separator, const TextSettings& settings,
                           int bias_minutes);
 
-// The key of a record's time field as a run joins records by it: under the
-// time-zone bias of the run, the same for all its records.
-inline std::int64_t RecordKey(std::string_view time_field, char field_separator,
-                              const TextSettings& settings) {
+// The moment of a record's time field as a run joins records by it: its
+// TimestampKey under the time-zone bias of the run, the same for all its
+// records.
+inline std::int64_t RecordMoment(std::string_view time_field, char field_separator,
+                                 const TextSettings& settings) {
   return TimestampKey(time_field, field_separator, settings, settings.time_zone_bias_minutes);
 }
 
 // A record's time field read once for all that the merge takes from it: its
-// key, and the date and time when the field is in the station's own form
+// moment, and the date and time when the field is in the station's own form
 // (ReadStationTimeField), so that the WSWin date columns need no second
 // reading.
 struct TimeFieldReading {
-  std::int64_t key = 0;
+  std::int64_t moment = 0;
   std::optional<DateTime> station;
 };
 
-// RecordKey, and the station's reading of the field that gave it.
+// RecordMoment, and the station's reading of the field that gave it.
 TimeFieldReading ReadTimeField(std::string_view time_field, char field_separator,
                                const TextSettings& settings);
 

@@ -65,31 +65,32 @@ constexpr KnownNames kKnownNames[] = {
     {32, 4, 1, {{{"WN34KA", ""}, {"WN34CH", ""}, {"WH34CH", ""}, {"WH34KA", ""}}}},
 };
 
-// What of a text takes part in a comparison: ASCII letters in lower case,
-// digits and every byte outside ASCII; blanks and ASCII punctuation do not.
-// A header field holds at most kMaxFieldLength bytes; a longer text is cut
-// there, which no known name is near to.
-class Key {
+// A name folded for comparison: what of a text takes part in one, ASCII
+// letters in lower case, digits and every byte outside ASCII; blanks and
+// ASCII punctuation do not. A header field holds at most kMaxFieldLength
+// bytes; a longer text is cut there, which no known name is near to.
+class FoldedName {
  public:
-  explicit Key(std::string_view text) { Append(text); }
-  // The key of `heading` without the parenthesised unit that comes last in it.
-  static Key OfHeading(std::string_view heading) {
-    Key key;
+  explicit FoldedName(std::string_view text) { Append(text); }
+  // The folded form of `heading` without the parenthesised unit that comes last
+  // in it.
+  static FoldedName OfHeading(std::string_view heading) {
+    FoldedName folded;
     const std::size_t open = heading.rfind('(');
     const std::size_t close = open == std::string_view::npos ? open : heading.find(')', open);
     if (close == std::string_view::npos) {
-      key.Append(heading);
+      folded.Append(heading);
     } else {
-      key.Append(heading.substr(0, open));
-      key.Append(heading.substr(close + 1));
+      folded.Append(heading.substr(0, open));
+      folded.Append(heading.substr(close + 1));
     }
-    return key;
+    return folded;
   }
 
   std::string_view view() const { return std::string_view(bytes_.data(), size_); }
 
  private:
-  Key() = default;
+  FoldedName() = default;
 
   void Append(std::string_view text) {
     for (char c : text) {
@@ -108,54 +109,54 @@ class Key {
   std::size_t size_ = 0;
 };
 
-// A known spelling as keys, with the value positions it names.
-struct KnownKey {
+// A known spelling in folded form, with the value positions it names.
+struct KnownSpelling {
   int position;
   int channels;
   int step;
-  std::string before_channel;  // the key of Spelling::before_channel
-  std::string after_channel;   // the key of Spelling::after_channel
+  std::string before_channel;  // Spelling::before_channel, folded
+  std::string after_channel;   // Spelling::after_channel, folded
 };
 
-// The keys of every spelling in kKnownNames, in its order (the first one a
+// Every spelling in kKnownNames, folded, in its order (the first one a
 // heading spells decides), built once at first use rather than for every
 // heading compared: a header has up to 299 headings.
-const std::vector<KnownKey>& KnownKeys() {
-  static const std::vector<KnownKey> keys = [] {
-    std::vector<KnownKey> built;
+const std::vector<KnownSpelling>& KnownSpellings() {
+  static const std::vector<KnownSpelling> spellings = [] {
+    std::vector<KnownSpelling> built;
     for (const KnownNames& names : kKnownNames) {
       for (const Spelling& spelling : names.spellings) {
         if (spelling.before_channel.empty()) break;
         built.push_back({names.position, names.channels, names.step,
-                         std::string(Key(spelling.before_channel).view()),
-                         std::string(Key(spelling.after_channel).view())});
+                         std::string(FoldedName(spelling.before_channel).view()),
+                         std::string(FoldedName(spelling.after_channel).view())});
       }
     }
     return built;
   }();
-  return keys;
+  return spellings;
 }
 
-// The channel number (1 to `known.channels`) for which `key` spells
+// The channel number (1 to `known.channels`) for which `folded` spells
 // `known`, or 0; for a single value (`channels` 0), 1 when it spells it.
-int ChannelSpelled(std::string_view key, const KnownKey& known) {
-  if (known.channels == 0) return key == known.before_channel ? 1 : 0;
+int ChannelSpelled(std::string_view folded, const KnownSpelling& known) {
+  if (known.channels == 0) return folded == known.before_channel ? 1 : 0;
   const std::size_t digit_at = known.before_channel.size();
-  if (key.size() != digit_at + 1 + known.after_channel.size()) return 0;
-  if (!key.starts_with(known.before_channel) || !key.ends_with(known.after_channel)) return 0;
-  const int channel = key[digit_at] - '0';
+  if (folded.size() != digit_at + 1 + known.after_channel.size()) return 0;
+  if (!folded.starts_with(known.before_channel) || !folded.ends_with(known.after_channel)) return 0;
+  const int channel = folded[digit_at] - '0';
   return channel >= 1 && channel <= known.channels ? channel : 0;
 }
 
 }  // namespace
 
 int WswinPositionNamedBy(std::string_view heading) {
-  const Key key = Key::OfHeading(heading);
+  const FoldedName folded = FoldedName::OfHeading(heading);
   // No known name is all blanks and punctuation. Most of a header's 299
   // slots are empty, and NamedPositionsOf asks for every one.
-  if (key.view().empty()) return 0;
-  for (const KnownKey& known : KnownKeys()) {
-    if (int channel = ChannelSpelled(key.view(), known)) {
+  if (folded.view().empty()) return 0;
+  for (const KnownSpelling& known : KnownSpellings()) {
+    if (int channel = ChannelSpelled(folded.view(), known)) {
       return known.position + (channel - 1) * known.step;
     }
   }

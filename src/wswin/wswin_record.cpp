@@ -23,7 +23,7 @@ void NoticeColumnsByName(ConsoleSink& console, int field_count, const WswinColum
 void SetWswinHeader(WswinRecordState& state, const FieldArray& header,
                     std::string_view combined_header_line, std::string_view main_header_line,
                     char separator) {
-  state.header = &header;
+  state.header_fields = &header;
   state.header_shape.combined_separators = static_cast<int>(
       std::count(combined_header_line.begin(), combined_header_line.end(), separator));
   state.header_shape.main_separators =
@@ -39,7 +39,8 @@ Failure WriteWswinRecord(std::string_view record, const std::optional<DateTime>&
   state.field_count = LocateFields(record, separator, *state.fields);
   CountColumns& chosen = (*state.by_count)[state.field_count];
   if (!chosen.chosen) {
-    chosen.columns = ChooseWswinColumns(state.field_count, *state.header, state.named_positions);
+    chosen.columns =
+        ChooseWswinColumns(state.field_count, *state.header_fields, state.named_positions);
     chosen.fields_in_record = FieldsLieInRecord(chosen.columns.fields, state.field_count);
     chosen.chosen = true;
   }

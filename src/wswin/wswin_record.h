@@ -34,8 +34,8 @@ struct WswinRecordState {
   // Where the fields of the record being written lie, in the record's own
   // text: read only while its line is built.
   std::unique_ptr<FieldSpots> fields = std::make_unique<FieldSpots>();
-  int field_count = 0;  // of the last record
-  const FieldArray* header = nullptr;
+  int field_count = 0;                        // of the last record
+  const FieldArray* header_fields = nullptr;  // the combined header's
   HeaderShape header_shape;
   NamedPositions named_positions{};
   // Indexed by field count: chosen at the first record of each count.

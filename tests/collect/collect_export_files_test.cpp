@@ -319,6 +319,19 @@ TEST(CollectExportFiles, LinesWithoutKeyCountAsSameTimeUntilALineIsWritten) {
             "202406A.CSV line 6 has same time as predecessor:  ignored", h.Report(7, 3, 3, 1)}));
 }
 
+TEST(CollectExportFiles, AnEmptyTimeFieldBeforeASeparatorIsATimeOfItsOwn) {
+  // ",1" has an empty time field followed by its separator, which is not the
+  // empty start of a file: it is written, and ",2" after it is the same time,
+  // shown with its separator; "3", without any, differs from both.
+  Harness h({"-debug"});
+  h.in.Write("202406A.CSV", CrLf({"Time,v", ",1", ",2", "3"}));
+  EXPECT_EQ(h.Collect("2??????.CSV"), -1);
+  EXPECT_EQ(h.out.Read("default.csv"), CrLf({"Time,v", ",1", "3"}));
+  EXPECT_EQ(
+      h.run.console.bytes(),
+      CrLf({"202406A.CSV line 3 has same time as predecessor: , ignored", h.Report(4, 2, 1, 1)}));
+}
+
 TEST(CollectExportFiles, RejectedLineWithTheSameTimeCountsTwoErrorsAndOneMessage) {
   for (bool debug : {false, true}) {
     Harness h(debug ? std::vector<std::string>{"-debug"} : std::vector<std::string>{});

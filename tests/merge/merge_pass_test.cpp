@@ -180,6 +180,21 @@ TEST(MergePass, MainLineWithoutSeparator) {
   EXPECT_EQ(exhausted.totals.mismatchCount, 0);
 }
 
+TEST(MergePass, AnEmptyTimeFieldBeforeASeparatorDiffersFromNone) {
+  // Time fields are matched as the lines have them: ",m" has an empty one
+  // followed by its separator, "nosep" none at all, so the two differ and the
+  // mismatch line shows the separator; two empty ones with separators match.
+  MergeResult differ = Merge("T,a\r\n,m\r\n", "T,b\r\nnosep\r\n", Options(true));
+  EXPECT_EQ(differ.output.substr(differ.output.find("\r\n") + 2), ",mnosep\r\n");
+  EXPECT_EQ(differ.totals.mismatchCount, 1);
+  EXPECT_EQ(differ.console, CrLf({"2 *,* --> **"}));
+
+  MergeResult match = Merge("T,a\r\n,m\r\n", "T,b\r\n,x\r\n", Options(true));
+  EXPECT_EQ(match.output.substr(match.output.find("\r\n") + 2), ",m,x\r\n");
+  EXPECT_EQ(match.totals.mismatchCount, 0);
+  EXPECT_EQ(match.console, "");
+}
+
 TEST(MergePass, HeaderOnlyAndMissingExtraFile) {
   MergeResult header_only = Merge("Time,a\n", "Time,b\r\n", Options());
   EXPECT_EQ(header_only.output, "Time,a,b\r\n");

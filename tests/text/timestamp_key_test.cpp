@@ -16,38 +16,46 @@ namespace {
 
 using testing::Settings2025;
 
-TEST(TimeFieldOf, IsTheFirstFieldWithItsSeparator) {
+TEST(TimeFieldOf, IsTheFirstFieldAndWhetherASeparatorFollows) {
   struct Case {
     std::string line;
     char separator;
     std::string expected;
+    bool separated;
   };
   const Case cases[] = {
-      {"2023-01-05 12:30,21.5,--", ',', "2023-01-05 12:30,"},
-      {"2023-01-05 12:30;21,5;--", ';', "2023-01-05 12:30;"},
-      {"2023-01-05 12:30,21.5", ';', ""},  // no separator of the run: no time field
-      {"2023-01-05 12:30", ',', ""},
-      {",21.5,", ',', ","},
-      {"a,b,", ',', "a,"},
-      {"", ',', ""},
+      {"2023-01-05 12:30,21.5,--", ',', "2023-01-05 12:30", true},
+      {"2023-01-05 12:30;21,5;--", ';', "2023-01-05 12:30", true},
+      {"2023-01-05 12:30,21.5", ';', "", false},  // no separator of the run: no time field
+      {"2023-01-05 12:30", ',', "", false},
+      {",21.5,", ',', "", true},
+      {"a,b,", ',', "a", true},
+      {"", ',', "", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TimeFieldOf(c.line, c.separator), c.expected) << c.line;
+    const TimeField time_field = TimeFieldOf(c.line, c.separator);
+    EXPECT_EQ(time_field.text, c.expected) << c.line;
+    EXPECT_EQ(time_field.separated, c.separated) << c.line;
   }
+  // Lines are matched by their time field as written: an empty one before a
+  // separator is not the empty one of a line without any.
+  EXPECT_NE(TimeFieldOf(",1", ','), TimeFieldOf("1", ','));
+  EXPECT_EQ(TimeFieldOf("a,1", ','), TimeFieldOf("a,2", ','));
 }
 
-TEST(RecordKey, TakesTheBiasOfTheRun) {
+TEST(RecordMoment, TakesTheBiasOfTheRun) {
   TextSettings settings = Settings2025();
   settings.time_zone_bias_minutes = -60;
-  EXPECT_EQ(RecordKey("2023-01-05 12:30,", ',', settings), 1672918200);
+  EXPECT_EQ(RecordMoment("2023-01-05 12:30,", ',', settings), 1672918200);
   settings.time_zone_bias_minutes = -120;
-  EXPECT_EQ(RecordKey("2023-01-05 12:30,", ',', settings), 1672914600);
-  EXPECT_EQ(RecordKey("2023-01-05 12:30;", ';', settings), 1672914600);
-  EXPECT_EQ(RecordKey("Time,", ',', settings), 0);
+  EXPECT_EQ(RecordMoment("2023-01-05 12:30,", ',', settings), 1672914600);
+  EXPECT_EQ(RecordMoment("2023-01-05 12:30;", ';', settings), 1672914600);
+  EXPECT_EQ(RecordMoment("2023-01-05 12:30", ';', settings), 1672914600);
+  EXPECT_EQ(RecordMoment("Time,", ',', settings), 0);
 }
 
-TEST(ReadTimeField, GivesTheKeyAndTheStationReadingOfOneField) {
-  // The key is RecordKey's; the date and time are ReadStationTimeField's of
+TEST(ReadTimeField, GivesTheMomentAndTheStationReadingOfOneField) {
+  // The moment is RecordMoment's; the date and time are ReadStationTimeField's of
   // the field without its separator, and none where that reads nothing.
   TextSettings settings = Settings2025();
   settings.time_zone_bias_minutes = -60;
@@ -55,7 +63,7 @@ TEST(ReadTimeField, GivesTheKeyAndTheStationReadingOfOneField) {
        {"2023-01-05 12:30,", "2024/1/31 23:59,", "2024/1/31 23:59", "2023-01-05 12:30:15,",
         "2023-02-30 12:30,", "05.01.2023 12:30,", "Time,", ",", ""}) {
     const TimeFieldReading reading = ReadTimeField(field, ',', settings);
-    EXPECT_EQ(reading.key, RecordKey(field, ',', settings)) << field;
+    EXPECT_EQ(reading.moment, RecordMoment(field, ',', settings)) << field;
     std::string_view text = field;
     if (text.ends_with(',')) text.remove_suffix(1);
     const std::optional<DateTime> station = ReadStationTimeField(text, settings);
