@@ -49,7 +49,7 @@ void BM_ReadLines(benchmark::State& state) {
   std::string unit = std::string(bench::kMetricRecord) + "\r\n";
   const std::size_t total = unit.size() * 10000;
   for (auto _ : state) {
-    LineReader reader(std::make_unique<RepeatingFile>(unit, total));
+    LineReader reader(std::make_unique<RepeatingFile>(unit, total), "records.csv");
     std::size_t lines = 0;
     while (!reader.AtEnd()) {
       benchmark::DoNotOptimize(reader.ReadLine());

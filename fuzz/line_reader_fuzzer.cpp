@@ -89,17 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each line is checked as it is read: the reader's view lasts until its
   // next call, and a copy of every line would cost more than the reading.
   const std::vector<std::string_view> expected = ExpectedLines(bytes);
-  LineReader reader(std::make_unique<ChunkedFile>(bytes, chunks, fail_read));
+  LineReader reader(std::make_unique<ChunkedFile>(bytes, chunks, fail_read), "input");
   std::size_t lines_read = 0;
   while (!reader.AtEnd()) {
     std::string_view line = reader.ReadLine();
-    if (reader.error() != 0) break;  // the line may be cut: it is never used
+    if (reader.ReadFailure()) break;  // the line may be cut: it is never used
     FUZZ_CHECK(lines_read < expected.size() && line == expected[lines_read]);
     ++lines_read;
   }
-  FUZZ_CHECK(reader.error() == 0 || reader.error() == kReadError);
-  if (reader.error() == 0) FUZZ_CHECK(lines_read == expected.size());
-  FUZZ_CHECK(reader.ReadLine().empty() || reader.error() != 0);
+  const Failure failure = reader.ReadFailure();
+  FUZZ_CHECK(!failure || (failure.operation == Operation::kRead && failure.path == "input" &&
+                          failure.error == kReadError));
+  if (!failure) FUZZ_CHECK(lines_read == expected.size());
+  FUZZ_CHECK(reader.ReadLine().empty() || reader.ReadFailure());
 
   // What is written reads back line for line.
   std::string written;
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineWriter writer(std::make_unique<ChunkedFile>(written, chunks, 0));
   for (std::size_t n = 0; n < lines_read; ++n) FUZZ_CHECK(WriteTextLine(writer, expected[n]) == 0);
   FUZZ_CHECK(writer.Close() == 0);
-  LineReader again(std::make_unique<ChunkedFile>(written, chunks, 0));
+  LineReader again(std::make_unique<ChunkedFile>(written, chunks, 0), "written");
   for (std::size_t n = 0; n < lines_read; ++n) {
     FUZZ_CHECK(!again.AtEnd());
     FUZZ_CHECK(again.ReadLine() == expected[n]);

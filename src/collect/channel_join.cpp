@@ -40,7 +40,7 @@ Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& 
     }
     return {};
   }
-  channel.reader = LineReader(std::move(file));
+  channel.reader = LineReader(std::move(file), channel.path);
   NoteIntermediateRead(tools.notes, tools.console, channel.path);
   return {};
 }
@@ -78,15 +78,13 @@ bool JoinChannel(const StageTools& tools, ChannelFile& channel,
 }
 
 Failure CheckRead(const ChannelFile& channel) {
-  if (int error = channel.reader.error()) return Failure(Operation::kRead, channel.path, error);
-  return {};
+  return channel.reader.ReadFailure();
 }
 
 Failure CloseMergeFiles(const StageTools& tools, std::span<ChannelFile* const> channels,
                         std::span<RebuiltFile> rebuilt) {
   for (ChannelFile* channel : channels) {
-    TORNQUIL_RETURN_IF_FAILED(
-        NoteBytesAfterEndMark(tools.notes, tools.console, channel->reader, channel->path));
+    TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, channel->reader));
     (void)channel->reader.Close();
   }
   for (RebuiltFile& file : rebuilt) TORNQUIL_RETURN_IF_FAILED(file.writer.Commit());

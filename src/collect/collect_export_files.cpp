@@ -200,7 +200,7 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
     return Failure(Operation::kOpen, path, error);
   }
   tools.progress.BeginFile();
-  LineReader reader(tools.progress.CountBytes(std::move(handle)));
+  LineReader reader(tools.progress.CountBytes(std::move(handle)), path);
 
   // The per-channel files of older exports are told by the pattern that
   // found them: the search ignores letter case, so a name may read "ch".
@@ -211,19 +211,18 @@ Failure CollectFile(Collection& collection, const std::string& directory, const 
   try {
     while (!reader.AtEnd()) {
       std::string_view line = reader.ReadLine();
-      if (int error = reader.error()) return Failure(Operation::kRead, path, error);
+      TORNQUIL_RETURN_IF_FAILED(reader.ReadFailure());
       TORNQUIL_RETURN_IF_FAILED(CollectLine(collection, file, line));
       tools.progress.LineDone();
     }
   } catch (const std::bad_alloc&) {
     // A line that the reader could hold and its copy cannot (recoded with
     // -empty or -csv) fails as a read of its file, as a longer one does.
-    return Failure(Operation::kRead, path, OutOfMemoryError());
+    return reader.OutOfMemoryFailure();
   }
-  if (int error = reader.error()) return Failure(Operation::kRead, path, error);
-  TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, reader, path));
-  if (int error = reader.Close()) return Failure(Operation::kClose, path, error);
-  return {};
+  TORNQUIL_RETURN_IF_FAILED(reader.ReadFailure());
+  TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, reader));
+  return reader.Close();
 }
 
 // The phase is named after the target's bare name; its bytes are those of all

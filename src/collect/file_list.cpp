@@ -79,16 +79,16 @@ Failure ProbeHeaderTail(Platform& platform, const OutputFolder& folder, std::str
     if (platform.OpenInFolder(folder, path, &file, &entry) != 0 || !MayRead(folder, entry)) {
       continue;
     }
-    LineReader reader(std::move(file));
+    LineReader reader(std::move(file), path);
     std::string_view line = reader.ReadLine();
-    if (int error = reader.error()) return Failure(Operation::kRead, path, error);
+    TORNQUIL_RETURN_IF_FAILED(reader.ReadFailure());
     // The collected all-sensors file was written with the run's separator
     // (";" with -csv); any other file is a station export, written with ",".
     // Letter case does not matter: a file system may report the name either way.
     char separator = CompareFileNames(name, kAllSensorsFile) == 0 ? run_separator : ',';
     std::size_t at = line.find(separator);
     if (at != std::string_view::npos) tail->assign(line.substr(at));
-    if (int error = reader.Close()) return Failure(Operation::kClose, path, error);
+    TORNQUIL_RETURN_IF_FAILED(reader.Close());
     if (!tail->empty()) break;
   }
   return {};

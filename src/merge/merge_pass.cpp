@@ -118,9 +118,7 @@ Failure ReadExtraRecord(const MergeState& pass, LineReader& reader, ExtraRecord&
   const bool has_line = reader.is_open() && !reader.AtEnd();
   if (exhausted != nullptr) *exhausted = !has_line;
   if (has_line) line = reader.ReadLine();
-  if (reader.is_open() && reader.error() != 0) {
-    return Failure(Operation::kRead, pass.paths.extra_path, reader.error());
-  }
+  TORNQUIL_RETURN_IF_FAILED(reader.ReadFailure());
   const char separator = pass.tools.options.separator;
   record.time_field = TimeFieldOf(line, separator);
   // The rest begins with the separator, which the joined record keeps.
@@ -195,12 +193,9 @@ Failure OpenExtraFile(MergeState& pass) {
     return {};
   }
   NoteIntermediateRead(tools.notes, tools.console, pass.paths.extra_path);
-  pass.extra_reader = LineReader(std::move(file));
+  pass.extra_reader = LineReader(std::move(file), pass.paths.extra_path);
   pass.extra_reader.SkipLine();  // its header: the combined header comes from elsewhere
-  if (int read_error = pass.extra_reader.error()) {
-    return Failure(Operation::kRead, pass.paths.extra_path, read_error);
-  }
-  return {};
+  return pass.extra_reader.ReadFailure();
 }
 
 // Reads the header line of default.csv; a file without one fails with
@@ -211,15 +206,11 @@ Failure BeginMergePass(MergeState& pass) {
   LineReader& main_reader = pass.main_reader;
   bool has_header = false;
   if (!main_reader.AtEnd()) {
-    std::string_view line = main_reader.ReadLine();
-    // A read failure may have cut the line short: it is not merged.
-    if (main_reader.error() == 0) {
-      pass.main_header = line;
-      has_header = true;
-    }
+    pass.main_header = main_reader.ReadLine();
+    has_header = true;
   }
-  if (int error = main_reader.error())
-    return Failure(Operation::kRead, pass.paths.main_path, error);
+  // A read failure may have cut the line short: it is not merged.
+  TORNQUIL_RETURN_IF_FAILED(main_reader.ReadFailure());
   // Without a single line there is no header to build the output from.
   if (!has_header) return Failure(Operation::kNoLine, pass.paths.main_path);
   pass.lines_read = 1;
@@ -294,7 +285,7 @@ Failure MergeRecords(MergeState& pass) {
     while (!main_reader.AtEnd()) {
       std::string_view line = main_reader.ReadLine();
       // A read failure may have cut the line short: it is not merged.
-      if (main_reader.error() != 0) break;
+      TORNQUIL_RETURN_IF_FAILED(main_reader.ReadFailure());
       ++pass.lines_read;
       TORNQUIL_RETURN_IF_FAILED(WriteRecord(pass, line));
       pass.tools.progress.LineDone();
@@ -302,26 +293,19 @@ Failure MergeRecords(MergeState& pass) {
   } catch (const std::bad_alloc&) {
     // The joined line of a record too long for the memory left fails as a
     // read of the record's file, as a record too long to read does.
-    return Failure(Operation::kRead, pass.paths.main_path, OutOfMemoryError());
+    return main_reader.OutOfMemoryFailure();
   }
-  if (int error = main_reader.error())
-    return Failure(Operation::kRead, pass.paths.main_path, error);
-  return {};
+  return main_reader.ReadFailure();
 }
 
 // Says what the reading found after an end mark, and closes default.csv.
 Failure FinishReading(MergeState& pass) {
   const StageTools& tools = pass.tools;
-  TORNQUIL_RETURN_IF_FAILED(
-      NoteBytesAfterEndMark(tools.notes, tools.console, pass.main_reader, pass.paths.main_path));
-  TORNQUIL_RETURN_IF_FAILED(
-      NoteBytesAfterEndMark(tools.notes, tools.console, pass.extra_reader, pass.paths.extra_path));
+  TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, pass.main_reader));
+  TORNQUIL_RETURN_IF_FAILED(NoteBytesAfterEndMark(tools.notes, tools.console, pass.extra_reader));
   // A failing close is an I/O failure like any other, since the file may not
   // hold what was read.
-  if (int error = pass.main_reader.Close()) {
-    return Failure(Operation::kClose, pass.paths.main_path, error);
-  }
-  return {};
+  return pass.main_reader.Close();
 }
 
 MergeTotals TotalsOf(const MergeState& pass, bool wswin) {
@@ -353,7 +337,7 @@ Failure MergePass::OpenMain() {
   TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, pass.paths.main_path, &file, &error));
   if (error != 0) return Failure(Operation::kOpen, pass.paths.main_path, error);
   NoteIntermediateRead(tools.notes, tools.console, pass.paths.main_path);
-  pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)));
+  pass.main_reader = LineReader(tools.progress.CountBytes(std::move(file)), pass.paths.main_path);
   return {};
 }
 
@@ -376,10 +360,7 @@ Failure MergePass::Commit() {
     TORNQUIL_RETURN_IF_FAILED(pass.wswin_file.writer.Commit());
   }
   TORNQUIL_RETURN_IF_FAILED(pass.output_csv.Commit());
-  if (int error = pass.extra_reader.Close()) {
-    return Failure(Operation::kClose, pass.paths.extra_path, error);
-  }
-  return {};
+  return pass.extra_reader.Close();
 }
 
 MergeTotals MergePass::Totals() const {

@@ -57,13 +57,11 @@ void NoteCannotOpen(Platform& platform, ConsoleSink& console, std::string_view p
                "): " + std::string(consequence));
 }
 
-Failure NoteBytesAfterEndMark(FileNotes& notes, ConsoleSink& console, LineReader& reader,
-                              std::string_view path) {
+Failure NoteBytesAfterEndMark(FileNotes& notes, ConsoleSink& console, LineReader& reader) {
   if (!reader.met_end_mark()) return {};
   std::int64_t bytes = 0;
-  if (int error = reader.CountBytesAfterEndMark(&bytes)) {
-    return Failure(Operation::kRead, std::string(path), error);
-  }
+  TORNQUIL_RETURN_IF_FAILED(reader.CountBytesAfterEndMark(&bytes));
+  const std::string& path = reader.path();
   if (bytes > 0 && AddOnce(notes.end_marks_noted, path)) {
     console.Warn(ShownName(path) + " line " + std::to_string(reader.end_mark_line()) +
                  ": end-of-file mark (Ctrl-Z); the " + std::to_string(bytes) +

@@ -55,11 +55,10 @@ Failure OpenIntermediate(const StageTools& tools, const std::string& path,
 void NoteCannotOpen(Platform& platform, ConsoleSink& console, std::string_view path, int error,
                     std::string_view consequence);
 
-// After reading `reader` (opened on `path`): when it stopped at an
-// end-of-file mark (Ctrl-Z) with bytes behind it, reads on to count them and
-// gives a notice of the file, the mark's line and that count. Counting is a
-// read like any other, and can fail like one.
-Failure NoteBytesAfterEndMark(FileNotes& notes, ConsoleSink& console, LineReader& reader,
-                              std::string_view path);
+// After reading `reader`: when it stopped at an end-of-file mark (Ctrl-Z)
+// with bytes behind it, reads on to count them and gives a notice of the
+// reader's file, the mark's line and that count. Counting is a read like any
+// other, and can fail like one (kRead, from the reader).
+Failure NoteBytesAfterEndMark(FileNotes& notes, ConsoleSink& console, LineReader& reader);
 
 }  // namespace tornquil

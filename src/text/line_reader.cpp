@@ -85,8 +85,17 @@ void LineReader::Free::operator()(char* bytes) const {
   std::free(bytes);
 }
 
-LineReader::LineReader(std::unique_ptr<File> file) : file_(std::move(file)) {
+LineReader::LineReader(std::unique_ptr<File> file, std::string path)
+    : file_(std::move(file)), path_(std::move(path)) {
   Resize(kBufferSize);
+}
+
+Failure LineReader::FailureOf(Operation operation, int error) const {
+  return Failure(operation, path_, error);
+}
+
+Failure LineReader::OutOfMemoryFailure() const {
+  return FailureOf(Operation::kRead, OutOfMemoryError());
 }
 
 void LineReader::Resize(std::size_t capacity) {
@@ -206,9 +215,9 @@ void LineReader::ConsumeLineEnd(std::size_t stop) {
   }
 }
 
-int LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
+Failure LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
   *bytes = 0;
-  if (!met_end_mark_ || begin_ == end_) return error_;
+  if (!met_end_mark_ || begin_ == end_) return ReadFailure();
   // The mark itself is not counted; the buffer is reused to read the rest.
   *bytes = static_cast<std::int64_t>(end_ - begin_ - 1);
   begin_ = end_ = 0;
@@ -225,14 +234,15 @@ int LineReader::CountBytesAfterEndMark(std::int64_t* bytes) {
   // The reader stays at its mark, so that it goes on reading as ended.
   buffer_.get()[0] = kCtrlZ;
   end_ = 1;
-  return error_;
+  return ReadFailure();
 }
 
-int LineReader::Close() {
-  if (file_ == nullptr) return 0;
+Failure LineReader::Close() {
+  if (file_ == nullptr) return {};
   int error = file_->Close();
   file_.reset();
-  return error;
+  if (error != 0) return FailureOf(Operation::kClose, error);
+  return {};
 }
 
 }  // namespace tornquil

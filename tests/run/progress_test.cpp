@@ -78,7 +78,8 @@ TEST(Progress, ForcedRefreshDrawsPhaseFilesLinesAndPercentOfBytesRead) {
   f.progress.BeginPhase("collect default.csv", 2, 40);
   f.progress.BeginFile();
   LineReader reader(f.progress.CountBytes(std::make_unique<testing::MemoryFile>(
-      "Time,Wind\r\n2024/1/1 0:00,3\r\n", 8)));  // 29 bytes, read 8 at a time
+                        "Time,Wind\r\n2024/1/1 0:00,3\r\n", 8)),
+                    "in/202401A.CSV");  // 29 bytes, read 8 at a time
   EXPECT_EQ(reader.ReadLine(), "Time,Wind");
   f.progress.LineDone();
   f.progress.Refresh();

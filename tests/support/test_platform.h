@@ -54,11 +54,12 @@ class MemoryFile : public File {
     return 0;
   }
   int Write(std::string_view) override { return 9; }
-  int Close() override { return 0; }
+  int Close() override { return close_error_; }
   void FailRead(int number, int error) {
     fail_read_number_ = number;
     fail_error_ = error;
   }
+  void FailClose(int error) { close_error_ = error; }
 
  private:
   std::string bytes_;
@@ -67,6 +68,7 @@ class MemoryFile : public File {
   int reads_ = 0;
   int fail_read_number_ = 0;
   int fail_error_ = 0;
+  int close_error_ = 0;
 };
 
 // The native file system with everything else fixed: 15 June 2024 17:50:03,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+#include "platform/platform.h"
 #include "support/test_platform.h"
 #include "text/line_writer.h"
 
@@ -15,11 +17,11 @@ namespace {
 using testing::MemoryFile;
 
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk) {
-  LineReader reader(std::make_unique<MemoryFile>(bytes, chunk));
+  LineReader reader(std::make_unique<MemoryFile>(bytes, chunk), "in/a.csv");
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
   EXPECT_EQ(reader.ReadLine(), "");  // past the end: the empty line, no error
-  EXPECT_EQ(reader.error(), 0);
+  EXPECT_FALSE(reader.ReadFailure());
   return lines;
 }
 
@@ -76,13 +78,13 @@ TEST(LineReader, TellsTheLineOfTheEndMarkAndCountsTheBytesAfterIt) {
   for (const Case& c : cases) {
     for (std::size_t chunk : {1, 3, 1 << 20}) {
       SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 12)) + " " + std::to_string(chunk));
-      LineReader reader(std::make_unique<MemoryFile>(c.bytes, chunk));
+      LineReader reader(std::make_unique<MemoryFile>(c.bytes, chunk), "in/a.csv");
       while (!reader.AtEnd()) reader.ReadLine();
       EXPECT_EQ(reader.met_end_mark(), c.met);
       if (!c.met) continue;
       EXPECT_EQ(reader.end_mark_line(), c.line);
       std::int64_t after = -1;
-      EXPECT_EQ(reader.CountBytesAfterEndMark(&after), 0);
+      EXPECT_FALSE(reader.CountBytesAfterEndMark(&after));
       EXPECT_EQ(after, c.after);
       EXPECT_TRUE(reader.AtEnd());
       EXPECT_EQ(reader.ReadLine(), "");
@@ -93,12 +95,79 @@ TEST(LineReader, TellsTheLineOfTheEndMarkAndCountsTheBytesAfterIt) {
 TEST(LineReader, AReadFailureWhileCountingAfterTheEndMarkIsReported) {
   auto file = std::make_unique<MemoryFile>("a\x1A" + std::string(100, 'x'), 10);
   file->FailRead(3, 5);
-  LineReader reader(std::move(file));
+  LineReader reader(std::move(file), "in/a.csv");
   EXPECT_EQ(reader.ReadLine(), "a");
   EXPECT_TRUE(reader.AtEnd());
   std::int64_t after = -1;
-  EXPECT_EQ(reader.CountBytesAfterEndMark(&after), 5);
-  EXPECT_EQ(reader.error(), 5);
+  EXPECT_EQ(reader.CountBytesAfterEndMark(&after).error, 5);
+  EXPECT_EQ(reader.ReadFailure().error, 5);
+}
+
+// The reader's failures name its own file, whichever of its operations
+// fails; a read failure stays and is told again.
+TEST(LineReader, EachFailureIsTheReadersOwnOnItsPath) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int failing_read;  // 0: none
+    int close_error;
+    Failure (*run)(LineReader& reader);
+    Failure expected;
+  };
+  auto read_all = [](LineReader& reader) {
+    while (!reader.AtEnd()) {
+      (void)reader.ReadLine();
+      if (Failure failure = reader.ReadFailure()) return failure;
+    }
+    return reader.ReadFailure();
+  };
+  auto count_after_mark = [](LineReader& reader) {
+    while (!reader.AtEnd()) (void)reader.ReadLine();
+    std::int64_t after = -1;
+    return reader.CountBytesAfterEndMark(&after);
+  };
+  auto close = [](LineReader& reader) { return reader.Close(); };
+  auto out_of_memory = [](LineReader& reader) { return reader.OutOfMemoryFailure(); };
+  const Case cases[] = {
+      {"read within a line", "abc\nd\n", 2, 0, read_all, {Operation::kRead, "in/a.csv", 5}},
+      {"read at a line end", "a\nb\n", 3, 0, read_all, {Operation::kRead, "in/a.csv", 5}},
+      {"count after the end mark",
+       "a\x1A" + std::string(100, 'x'),
+       3,
+       0,
+       count_after_mark,
+       {Operation::kRead, "in/a.csv", 5}},
+      {"close", "a\n", 0, 9, close, {Operation::kClose, "in/a.csv", 9}},
+      {"out of memory",
+       "a\n",
+       0,
+       0,
+       out_of_memory,
+       {Operation::kRead, "in/a.csv", OutOfMemoryError()}},
+      {"none when reading", "a\nb\n", 0, 0, read_all, {}},
+      {"none when closing", "a\n", 0, 0, close, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = std::make_unique<MemoryFile>(c.bytes, 2);
+    if (c.failing_read != 0) file->FailRead(c.failing_read, 5);
+    file->FailClose(c.close_error);
+    LineReader reader(std::move(file), "in/a.csv");
+    const Failure failure = c.run(reader);
+    EXPECT_EQ(failure.operation, c.expected.operation);
+    EXPECT_EQ(failure.path, c.expected.path);
+    EXPECT_EQ(failure.error, c.expected.error);
+    const Failure again = reader.ReadFailure();
+    if (c.expected.operation == Operation::kRead && c.name != std::string("out of memory")) {
+      EXPECT_EQ(again.operation, Operation::kRead);
+      EXPECT_EQ(again.error, 5);
+    } else {
+      EXPECT_FALSE(again);
+    }
+  }
+  LineReader never_opened;
+  EXPECT_FALSE(never_opened.Close());
+  EXPECT_FALSE(never_opened.ReadFailure());
 }
 
 // Lines of every length around the reader's turns of many bytes, each with
@@ -156,12 +225,12 @@ TEST(LineReader, SkipLinePassesOverALineOfAnyLength) {
   };
   for (const Case& c : cases) {
     for (std::size_t chunk : {7000, 1 << 16, 1 << 22}) {
-      LineReader reader(std::make_unique<MemoryFile>(c.bytes, chunk));
+      LineReader reader(std::make_unique<MemoryFile>(c.bytes, chunk), "in/a.csv");
       reader.SkipLine();
       std::vector<std::string> lines;
       while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
       EXPECT_EQ(lines, c.after) << c.bytes.size() << " bytes, chunk " << chunk;
-      EXPECT_EQ(reader.error(), 0);
+      EXPECT_FALSE(reader.ReadFailure());
     }
   }
 }
@@ -169,11 +238,11 @@ TEST(LineReader, SkipLinePassesOverALineOfAnyLength) {
 TEST(LineReader, ReadFailureEndsTheFileAndIsReported) {
   auto file = std::make_unique<MemoryFile>("a\nb\nc\n", 2);
   file->FailRead(2, 5);
-  LineReader reader(std::move(file));
+  LineReader reader(std::move(file), "in/a.csv");
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
   EXPECT_EQ(lines, std::vector<std::string>{"a"});
-  EXPECT_EQ(reader.error(), 5);
+  EXPECT_EQ(reader.ReadFailure().error, 5);
 }
 
 TEST(WriteTextLine, AppendsCrLfInOneWrite) {
