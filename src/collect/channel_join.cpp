@@ -30,18 +30,15 @@ void ReadChannelLine(const StageTools& tools, ChannelFile& channel,
 
 Failure OpenChannelFile(const StageTools& tools, std::string path, ChannelFile& channel,
                         std::string_view without_it) {
-  channel.path = std::move(path);
   std::unique_ptr<File> file;
   int error = 0;
-  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, channel.path, &file, &error));
+  TORNQUIL_RETURN_IF_FAILED(OpenIntermediate(tools, path, &file, &error));
   if (error != 0) {
-    if (!without_it.empty()) {
-      NoteCannotOpen(tools.platform, tools.console, channel.path, error, without_it);
-    }
+    if (!without_it.empty()) NoteCannotOpen(tools.platform, tools.console, path, error, without_it);
     return {};
   }
-  channel.reader = LineReader(std::move(file), channel.path);
-  NoteIntermediateRead(tools.notes, tools.console, channel.path);
+  NoteIntermediateRead(tools.notes, tools.console, path);
+  channel.reader = LineReader(std::move(file), std::move(path));
   return {};
 }
 

@@ -46,8 +46,7 @@ std::int64_t MomentOf(const StageTools& tools, LineTime<Text>& time) {
 // records, so its time field and values are copied into strings that are
 // reused from line to line.
 struct ChannelFile {
-  std::string path;
-  LineReader reader;           // not open: the channel is absent
+  LineReader reader;           // not open: the channel is absent; knows its path
   LineTime<std::string> time;  // of the current line
   std::string values;          // everything after the time field's separator
   // ChannelHold: the current line is ahead of the main record's time and
